@@ -1,0 +1,78 @@
+#pragma once
+// The settings catalog and the settings store. Every value the program keeps between runs is read
+// and written here by its setting number.
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+namespace zt {
+
+enum SettingKind { skNone = 0, skInteger = 1, skString = 2, skFont = 3 };
+
+struct SettingDef {
+    QString sId;
+    QString sSection;
+    QString sKey;
+    QString sComment;
+    int nKind = skNone;
+    QString sDefault;
+    qint32 nDefault = 0;
+};
+
+// Catalog lookup: false and an empty entry for numbers outside the catalog (0, 422, <0, >453).
+bool LookupSetting(int nNo, SettingDef &def);
+
+// A font as the settings file keeps it. Qt Core only: the window layer maps it to QFont.
+struct FontSpec {
+    qint32 color = 0;  // platform colour value (0x00BBGGRR or 0xFF0000nn)
+    QString name;
+    int size = 9;      // points
+    int style = 0;     // bits: 1 bold, 2 italic, 4 underline, 8 strike-out
+    bool operator==(const FontSpec &) const = default;
+};
+
+// The settings store over one INI file. Every write reaches the file before it returns.
+class SettingsStore {
+public:
+    SettingsStore() = default;
+    explicit SettingsStore(const QString &fileName) { SetSettingsFileName(fileName); }
+
+    void SetSettingsFileName(const QString &fileName);
+    QString fileName() const { return m_fileName; }
+
+    QString ReadSettingString(int nNo);
+    qint32 ReadSettingInteger(int nNo);
+    // Returns false ("no font") for a number that is not a font entry; font is then unchanged.
+    bool ReadSettingFont(int nNo, FontSpec &font);
+
+    // Writes return false when nothing was written (wrong kind, or the file could not be written).
+    bool WriteSettingString(int nNo, const QString &s);
+    bool WriteSettingInteger(int nNo, qint32 n);
+    bool WriteSettingFont(int nNo, const FontSpec &font);
+
+    // Called with "<path> に書き込めません" once per run of failed writes.
+    void setErrorReporter(std::function<void(const QString &)> reporter) { m_reporter = std::move(reporter); }
+
+private:
+    QString m_fileName;
+    std::function<void(const QString &)> m_reporter;
+    bool m_failing = false;  // inside a run of failed writes
+    friend class SettingsStorePrivate;
+};
+
+// The program's one settings store.
+SettingsStore &settings();
+
+// Shortcuts to the program's store, named as the rest of the program calls them.
+inline void SetSettingsFileName(const QString &f) { settings().SetSettingsFileName(f); }
+inline QString ReadSettingString(int n) { return settings().ReadSettingString(n); }
+inline qint32 ReadSettingInteger(int n) { return settings().ReadSettingInteger(n); }
+inline bool ReadSettingFont(int n, FontSpec &f) { return settings().ReadSettingFont(n, f); }
+inline bool WriteSettingString(int n, const QString &s) { return settings().WriteSettingString(n, s); }
+inline bool WriteSettingInteger(int n, qint32 v) { return settings().WriteSettingInteger(n, v); }
+inline bool WriteSettingFont(int n, const FontSpec &f) { return settings().WriteSettingFont(n, f); }
+
+}  // namespace zt
+
+// Setting numbers by id (generated with the catalog).
+#include "settings/SettingIds.h"

@@ -1,0 +1,10 @@
+#include "holiday/ZTHoliday.h"
+
+namespace zt {
+
+TfrmHoliday::TfrmHoliday(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("休日"));
+}
+
+}  // namespace zt

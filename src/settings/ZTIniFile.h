@@ -22,6 +22,14 @@ struct SettingDef {
 // Catalog lookup: false and an empty entry for numbers outside the catalog (0, 422, <0, >453).
 bool LookupSetting(int nNo, SettingDef &def);
 
+// The integer reading of a stored value: blanks trimmed, a leading "0x"/"0X" (with something after
+// it) read as "$"; then an optional sign and decimal digits, or "$" and up to 32 bits of hex digits
+// (so "$FF000005" is -16777211). Anything else, an out-of-range decimal included, gives nDefault.
+qint32 SettingTextToInteger(const QString &s, qint32 nDefault);
+
+// The longest text value that is read: longer values are cut, never inside a surrogate pair.
+constexpr int kSettingTextMax = 2047;
+
 // A font as the settings file keeps it. Qt Core only: the window layer maps it to QFont.
 struct FontSpec {
     qint32 color = 0;  // platform colour value (0x00BBGGRR or 0xFF0000nn)

@@ -1,0 +1,181 @@
+#pragma once
+// The schedule file (Schedule.dat) and its expansion into occurrences.
+//
+// The file holds one record per line: start yyyymmddhhnn, alarm minutes, open flag, loop flag,
+// kind (its bitwise complement for all-day records), last date yyyymmdd, name, URL. Every record
+// is expanded into its occurrences, and each occurrence is entered into three tables: by day, by
+// start minute and by alarm minute. The tables keep one shared record per file line and a small
+// (key, record) entry per occurrence, built by appending and sorted once per load.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+#include "platform/AtomicFile.h"
+#include "platform/TextCodec.h"
+
+namespace zt {
+
+// Is the day a holiday? The calendar passes its holiday table; month-end days follow the table of
+// the moment the schedules are loaded.
+using HolidayPredicate = std::function<bool(const QDate &)>;
+
+// Repetition kinds. Kinds of 10 or more step kind / 10 days; 8 and 9 are never written.
+enum ScheduleKind : int {
+    skDaily = 0,
+    skWeekly = 1,
+    skMonthly = 2,
+    skMonthEnd = 3,
+    skMonthEndFriday = 4,
+    skMonthEndSaturday = 5,
+    skBiweekly = 6,
+    skYearly = 7,
+};
+
+// One occurrence as the tables hand it out.
+struct TScheduleRecord {
+    int nLine = -1;       // index of the record's line in the loaded file
+    int nMinutes = 0;     // start time as hour * 60 + minute
+    bool bAllDay = false;
+    int nAlarm = 0;       // alarm minutes before the start
+    QString sName;
+    int nOpen = 0;        // 1: open the URL at the start time
+    QString sURL;
+};
+
+// The fields of one record line.
+struct ScheduleLine {
+    int nYYYY = 0, nMM = 0, nDD = 0, nHH = 0, nNN = 0;
+    int nAlarm = 0;
+    int nOpen = 0;
+    int nLoop = 0;
+    int nKind = 0;        // the repetition kind, all-day complement already undone
+    bool bAllDay = false;
+    int nYYYY2 = 0, nMM2 = 0, nDD2 = 0;  // last date
+    QString sName;
+    QString sURL;
+};
+
+// Parses one line of the file. False for comments and for lines the tables cannot use: fewer than
+// seven fields, a number field that is not a decimal number, a start or last date (or a start
+// time) that does not exist, years outside 1 ... 9999. The URL is everything after the seventh
+// comma, so a URL holding a comma survives.
+bool ParseScheduleLine(const QString &sLine, ScheduleLine *out);
+
+// The line as the schedule editor writes it: "yyyymmddhhnn,aa,o,l,kind,yyyymmdd,name,url", every
+// "," of the name written as "、", the kind complemented for all-day records.
+QString BuildScheduleLine(const QString &sYYYYMMDD, int nHH, int nNN, int nAlarm, int nOpen,
+                          int nLoop, int nKind, int nYYYY2, int nMM2, int nDD2,
+                          const QString &sName, const QString &sURL, bool bAllDay);
+
+// The month-end day of a month for kinds 3, 4 and 5: the last day that is not a holiday (kind 4:
+// nor a Saturday or Sunday; kind 5: nor a Sunday); nDays when no day qualifies.
+int GetMonthEndDay(int nKind, int nYYYY, int nMM, int nDays, const HolidayPredicate &isHoliday);
+
+// Walks the occurrences of a record in date order and calls add(y, m, d) for each; add returns
+// false to stop. The walk is bounded: a step that does not advance enters the record once, and no
+// occurrence lies after 9999-12-31.
+void ExpandScheduleLine(const ScheduleLine &rec, const HolidayPredicate &isHoliday,
+                        const std::function<bool(int, int, int)> &add);
+
+class ScheduleStore {
+public:
+    // More occurrences than this in one load are not entered (a hand-edited file could otherwise
+    // ask for billions); IsScheduleExpansionLimited then says so.
+    static constexpr qsizetype kDefaultOccurrenceLimit = 4'000'000;
+
+    ScheduleStore();
+
+    void SetHolidayPredicate(HolidayPredicate isHoliday) { mIsHoliday = std::move(isHoliday); }
+    void SetOccurrenceLimit(qsizetype n) { mnOccurrenceLimit = n; }
+
+    void SetScheduleFileName(const QString &sFileName) { msFileNameSchedule = sFileName; }
+    const QString &GetScheduleFileName() const { return msFileNameSchedule; }
+
+    // Rebuilds the three tables from the file. A missing file empties the tables and keeps the
+    // previous path and lines. False when the file exists but cannot be read: the tables are
+    // empty and saving is refused until a load succeeds, so the unread file is never overwritten.
+    bool LoadScheduleFile(const QString &sFileName);
+
+    // Sorts the lines (case-insensitive text order, i.e. by start) and writes them atomically in
+    // the encoding the file was read in (code page 932 for a new file; UTF-8 with a mark when
+    // that cannot hold the text). On success the tables follow the new line order.
+    WriteResult SaveScheduleFile();
+
+    // Adds (nLine < 0) or replaces (nLine = index in the line store) one record, saves and
+    // reloads. Nothing is kept when saving fails: the line store and the tables stay as they
+    // were and the result says why, so a retry does not add the record twice.
+    WriteResult CreateScheduleRecord(int nLine, const QString &sYYYYMMDD, int nHH, int nNN,
+                                     int nAlarm, int nOpen, int nLoop, int nKind, int nYYYY2,
+                                     int nMM2, int nDD2, const QString &sName,
+                                     const QString &sURL, bool bAllDay);
+
+    // Rebuilds the tables from the line store in memory (nothing is read or written).
+    void RebuildSchedules();
+    void ClearSchedules();
+
+    int GetScheduleCount(int nYYYY, int nMM, int nDD) const;
+    // The day's lines, "終日  name" first, then "hh:mm  name", each ended by CR LF.
+    QString GetScheduleList(int nYYYY, int nMM, int nDD) const;
+    // sKey: start minute yyyymmddhhnn. Among equal keys the record of the latest line wins.
+    QString GetScheduleName(const QString &sKey, int &nOpen, QString &sURL) const;
+    // sKey: alarm minute yyyymmddhhnn. sHHNN is left alone when nothing is found.
+    QString GetScheduleNameAlarm(const QString &sKey, int &nAlarm, QString &sHHNN) const;
+    // Does the same day of the previous month hold more lines than a row of nY2 - nY1 pixels
+    // at nHeight pixels a line shows? False in the first month column (nLeft < 20).
+    bool IsPrevMonthSchedule(int nYYYY, int nMM, int nDD, int nLeft, int nY1, int nY2,
+                             int nHeight) const;
+
+    // The day's occurrences in table order (latest line first among the day's entries).
+    QList<TScheduleRecord> GetScheduleRecords(int nYYYY, int nMM, int nDD) const;
+
+    const QStringList &ScheduleDatas() const { return msScheduleDatas; }
+    TextEncoding ScheduleEncoding() const { return mScheduleEncoding; }
+    bool IsScheduleExpansionLimited() const { return mbExpansionLimited; }
+    qsizetype OccurrenceCount() const { return qsizetype(mSchedules.size()); }
+    qsizetype AlarmEntryCount() const { return qsizetype(mSchedules3.size()); }
+
+private:
+    struct LineRecord {
+        int nLine;
+        int nMinutes;
+        int nAlarm;
+        int nOpen;
+        bool bAllDay;
+        QString sName;
+        QString sURL;
+    };
+    struct DayEntry {
+        qint32 key;  // yyyymmdd
+        qint32 rec;  // index into mRecords
+    };
+    struct MinuteEntry {
+        qint64 key;  // yyyymmddhhnn
+        qint32 rec;
+    };
+
+    void AddScheduleRecord(int nLine, const QString &sLine);
+    void AddScheduleDay(qint32 rec, int nYYYY, int nMM, int nDD);
+    void SortSchedules();
+    TScheduleRecord MakeRecord(qint32 rec) const;
+    std::pair<const DayEntry *, const DayEntry *> DayRange(int nYYYY, int nMM, int nDD) const;
+
+    HolidayPredicate mIsHoliday;
+    qsizetype mnOccurrenceLimit = kDefaultOccurrenceLimit;
+    bool mbExpansionLimited = false;
+    bool mbReadFailed = false;
+
+    QString msFileNameSchedule;
+    QStringList msScheduleDatas;
+    TextEncoding mScheduleEncoding = TextEncoding::Cp932;
+
+    std::vector<LineRecord> mRecords;
+    std::vector<DayEntry> mSchedules;       // by day
+    std::vector<MinuteEntry> mSchedules2;   // by start minute
+    std::vector<MinuteEntry> mSchedules3;   // by alarm minute, timed records only
+};
+
+}  // namespace zt

@@ -2,6 +2,7 @@
 
 #include "settings/IniFile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QtDebug>
@@ -9,7 +10,6 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #else
-#include <QDateTime>
 #include <QFileInfo>
 #endif
 
@@ -56,6 +56,7 @@ struct CachedFile {
     bool loaded = false;
     bool readable = true;  // false: the file exists but could not be read; never write over it
     FileStamp stamp;
+    QByteArray bytes;      // the file as last read or written
     IniFile ini;
 };
 
@@ -65,16 +66,32 @@ QHash<QString, CachedFile> &fileCache()
     return cache;
 }
 
+// File times advance in clock ticks of a few milliseconds, so a file rewritten in place within the
+// same tick keeps its stamp. While the stamp is that young, compare the bytes as well.
+bool stampIsRecent(const FileStamp &s)
+{
+    constexpr qint64 kRacyMs = 2000;
+    return s.exists && s.mtimeNs / 1000000 > QDateTime::currentMSecsSinceEpoch() - kRacyMs;
+}
+
 CachedFile &currentFile(const QString &path)
 {
     CachedFile &c = fileCache()[path];
     // Stamp first, then read: a change in between only causes one more read later.
     const FileStamp now = stampOf(path);
-    if (!c.loaded || !(c.stamp == now)) {
-        c.readable = c.ini.load(path);
+    if (c.loaded && c.stamp == now && !stampIsRecent(now))
+        return c;
+    bool ok = false;
+    const QByteArray bytes = readFileBytes(path, &ok);
+    if (c.loaded && ok && c.readable && bytes == c.bytes) {
         c.stamp = now;
-        c.loaded = true;
+        return c;
     }
+    c.loaded = true;
+    c.readable = ok;
+    c.stamp = now;
+    c.bytes = ok ? bytes : QByteArray();
+    c.ini = ok ? IniFile::fromBytes(bytes) : IniFile();
     return c;
 }
 
@@ -171,9 +188,11 @@ public:
         // run of failures, so a read-only folder is still reported once for a whole shut-down.
         if (!changed)
             return true;
-        if (!next.save(s.m_fileName))
+        QByteArray bytes = next.toBytes();
+        if (!writeFileAtomic(s.m_fileName, bytes))
             return failed(s);
         c.ini = std::move(next);
+        c.bytes = std::move(bytes);
         c.stamp = stampOf(s.m_fileName);
         s.m_failing = false;
         return true;

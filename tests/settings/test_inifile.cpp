@@ -1,0 +1,222 @@
+#include "settings/IniFile.h"
+
+#include <QtTest>
+
+using namespace zt;
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+private slots:
+    void reading_data();
+    void reading();
+    void editKeepsOtherLines_data();
+    void editKeepsOtherLines();
+    void valueRoundTrip_data();
+    void valueRoundTrip();
+    void lineBreaksCannotInject();
+    void encodings_data();
+    void encodings();
+    void removeAndList();
+};
+
+namespace {
+
+// Files written by hand or by Windows: odd spacing, comments, repeats, mixed line ends.
+const char kHandFile[] =
+    "; settings\r\n"
+    "stray=before any section\r\n"
+    "[Show]\r\n"
+    "Calendar = 0 \r\n"
+    "calendar=1\r\n"
+    "  RefFile\t=\t\"quoted\"\r\n"
+    "Single='single'\r\n"
+    "Empty=\r\n"
+    "NoEquals\r\n"
+    "Url=a=b\r\n"
+    "\r\n"
+    "[ tabname ]\n"
+    "01=メモ帳\r"
+    "[SHOW]\r\n"
+    "Calendar=7\r\n"
+    "Later=only in the repeat\r\n"
+    "[Open\r\n"
+    "Key=no closing bracket\r\n";
+
+}  // namespace
+
+void TestIniFile::reading_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("blanks around key and value") << "show" << "CALENDAR" << true << "0";
+    QTest::newRow("first key wins") << "Show" << "Calendar" << true << "0";
+    QTest::newRow("quotes stripped") << "Show" << "RefFile" << true << "quoted";
+    QTest::newRow("single quotes stripped") << "Show" << "Single" << true << "single";
+    QTest::newRow("empty value") << "Show" << "Empty" << true << "";
+    QTest::newRow("line without =") << "Show" << "NoEquals" << false << "";
+    QTest::newRow("= inside value") << "Show" << "Url" << true << "a=b";
+    QTest::newRow("bare CR and LF ends") << "TabName" << "01" << true << "メモ帳";
+    QTest::newRow("repeated section ignored") << "Show" << "Later" << false << "";
+    QTest::newRow("key before sections") << "" << "stray" << false << "";
+    QTest::newRow("unclosed header") << "Open" << "Key" << true << "no closing bracket";
+    QTest::newRow("missing section") << "Nowhere" << "Calendar" << false << "";
+    // Only ASCII letters fold: the Kelvin sign is not "k".
+    QTest::newRow("no Unicode folding") << "Open" << QStringLiteral("\u212Aey") << false << "";
+}
+
+void TestIniFile::reading()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(bool, found);
+    const IniFile ini = IniFile::fromBytes(QByteArray(kHandFile));
+    const auto v = ini.value(section, key);
+    QCOMPARE(v.has_value(), found);
+    if (found)
+        QTEST(*v, "value");
+}
+
+void TestIniFile::editKeepsOtherLines_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray head = "; note\r\n[A]\r\nx = 1 ; keep\r\n  Y=2\r\n\r\n[B]\r\nz=3\r\n";
+    QTest::newRow("replace in place, key spelling kept")
+        << "a" << "y" << "20" << QByteArray("; note\r\n[A]\r\nx = 1 ; keep\r\n  Y=20\r\n\r\n[B]\r\nz=3\r\n");
+    QTest::newRow("append after last line of section, before blank")
+        << "A" << "New" << "v" << QByteArray("; note\r\n[A]\r\nx = 1 ; keep\r\n  Y=2\r\nNew=v\r\n\r\n[B]\r\nz=3\r\n");
+    QTest::newRow("append to last section")
+        << "B" << "w" << "4" << QByteArray("; note\r\n[A]\r\nx = 1 ; keep\r\n  Y=2\r\n\r\n[B]\r\nz=3\r\nw=4\r\n");
+    QTest::newRow("new section at end")
+        << "C" << "k" << "" << QByteArray("; note\r\n[A]\r\nx = 1 ; keep\r\n  Y=2\r\n\r\n[B]\r\nz=3\r\n[C]\r\nk=\r\n");
+    QTest::newRow("same value: nothing changes") << "B" << "Z" << "3" << head;
+}
+
+void TestIniFile::editKeepsOtherLines()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, expected);
+    const QByteArray head = "; note\r\n[A]\r\nx = 1 ; keep\r\n  Y=2\r\n\r\n[B]\r\nz=3\r\n";
+    IniFile ini = IniFile::fromBytes(head);
+    QCOMPARE(ini.setValue(section, key, value), expected != head);
+    QCOMPARE(ini.toBytes(), expected);
+    QCOMPARE(ini.value(section, key), std::optional<QString>(value));
+}
+
+// Every value must come back exactly as given; plain values must be stored as they are, so files
+// shared with older versions keep reading the same.
+void TestIniFile::valueRoundTrip_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("plain") << "hello" << "hello";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("Windows path") << "C:\\new\\readme.txt" << "C:\\new\\readme.txt";
+    QTest::newRow("percent in plain value") << "100%0A off" << "100%0A off";
+    QTest::newRow("inner blanks") << "a  b" << "a  b";
+    QTest::newRow("one leading quote") << "\"abc" << "\"abc";
+    QTest::newRow("different quotes") << "\"abc'" << "\"abc'";
+    QTest::newRow("brackets") << "[Section]" << "[Section]";
+    QTest::newRow("Japanese") << "ＭＳ Ｐゴシック" << "ＭＳ Ｐゴシック";
+    QTest::newRow("ideographic space kept plain") << "\u3000字\u3000" << "\u3000字\u3000";
+    QTest::newRow("leading blank") << "  lead" << "\"  lead\"";
+    QTest::newRow("trailing tab") << "trail\t" << "\"trail\t\"";
+    QTest::newRow("only blanks") << "   " << "\"   \"";
+    QTest::newRow("double-quoted") << "\"q\"" << "\"\"q\"\"";
+    QTest::newRow("single-quoted") << "'q'" << "\"'q'\"";
+    QTest::newRow("lone quote pair") << "\"\"" << "\"\"\"\"";
+    QTest::newRow("line breaks") << "a\r\nb\nc\rd" << "\"a%0D%0Ab%0Ac%0Dd\"";
+    QTest::newRow("percent when quoted") << " 50%0A " << "\" 50%250A \"";
+}
+
+void TestIniFile::valueRoundTrip()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, stored);
+    QCOMPARE(IniFile::encodeValue(value), stored);
+    IniFile ini;
+    QVERIFY(ini.setValue(QStringLiteral("S"), QStringLiteral("k"), value));
+    QVERIFY(ini.setValue(QStringLiteral("S"), QStringLiteral("after"), QStringLiteral("x")));
+    const IniFile back = IniFile::fromBytes(ini.toBytes());
+    QCOMPARE(back.lines().size(), 3);
+    QCOMPARE(back.value(QStringLiteral("s"), QStringLiteral("K")), std::optional<QString>(value));
+    QCOMPARE(back.value(QStringLiteral("s"), QStringLiteral("after")), std::optional<QString>(QStringLiteral("x")));
+}
+
+void TestIniFile::lineBreaksCannotInject()
+{
+    IniFile ini = IniFile::fromBytes("[Search]\r\nString=old\r\n[ShowZetto]\r\nCount=3\r\n");
+    const QString evil = QStringLiteral("x\r\n[ShowZetto]\r\nCount=9\n[Evil]\rk=v");
+    QVERIFY(ini.setValue(QStringLiteral("Search"), QStringLiteral("String"), evil));
+    const IniFile back = IniFile::fromBytes(ini.toBytes());
+    QCOMPARE(back.lines().size(), 4);
+    QCOMPARE(back.sections(), QStringList({QStringLiteral("Search"), QStringLiteral("ShowZetto")}));
+    QCOMPARE(back.value(QStringLiteral("ShowZetto"), QStringLiteral("Count")), std::optional<QString>(QStringLiteral("3")));
+    QCOMPARE(back.value(QStringLiteral("Search"), QStringLiteral("String")), std::optional<QString>(evil));
+
+    // Names with line breaks or brackets are refused rather than written.
+    QVERIFY(!ini.setValue(QStringLiteral("A]\r\n[B"), QStringLiteral("k"), QStringLiteral("v")));
+    QVERIFY(!ini.setValue(QStringLiteral("A"), QStringLiteral("k=v\r\nx"), QStringLiteral("v")));
+    QVERIFY(!ini.setValue(QStringLiteral("A"), QStringLiteral(""), QStringLiteral("v")));
+    QCOMPARE(IniFile::fromBytes(ini.toBytes()).lines().size(), 4);
+}
+
+void TestIniFile::encodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("written");  // TextEncoding of the rewritten file
+
+    const QString text = QStringLiteral("[TabName]\r\n01=予定表～①\r\n");
+    QTest::newRow("code page 932") << encodeText(text, TextEncoding::Cp932) << int(TextEncoding::Utf8);
+    QTest::newRow("UTF-8") << encodeText(text, TextEncoding::Utf8) << int(TextEncoding::Utf8);
+    QTest::newRow("UTF-8 with mark") << encodeText(text, TextEncoding::Utf8Bom) << int(TextEncoding::Utf8Bom);
+    QTest::newRow("UTF-16 LE") << encodeText(text, TextEncoding::Utf16LE) << int(TextEncoding::Utf16LE);
+    QTest::newRow("UTF-16 BE") << encodeText(text, TextEncoding::Utf16BE) << int(TextEncoding::Utf16BE);
+}
+
+void TestIniFile::encodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, written);
+    IniFile ini = IniFile::fromBytes(bytes);
+    QCOMPARE(ini.value(QStringLiteral("TabName"), QStringLiteral("01")), std::optional<QString>(QStringLiteral("予定表～①")));
+    QCOMPARE(int(ini.writeEncoding()), written);
+    // A character no legacy code page holds must survive the rewrite.
+    QVERIFY(ini.setValue(QStringLiteral("TabName"), QStringLiteral("02"), QStringLiteral("😀 emoji")));
+    const QByteArray out = ini.toBytes();
+    QCOMPARE(out, encodeText(QStringLiteral("[TabName]\r\n01=予定表～①\r\n02=😀 emoji\r\n"), TextEncoding(written)));
+    const IniFile back = IniFile::fromBytes(out);
+    QCOMPARE(back.value(QStringLiteral("TabName"), QStringLiteral("01")), std::optional<QString>(QStringLiteral("予定表～①")));
+    QCOMPARE(back.value(QStringLiteral("TabName"), QStringLiteral("02")), std::optional<QString>(QStringLiteral("😀 emoji")));
+}
+
+void TestIniFile::removeAndList()
+{
+    IniFile ini = IniFile::fromBytes(QByteArray(kHandFile));
+    QCOMPARE(ini.sections(), QStringList({QStringLiteral("Show"), QStringLiteral("tabname"), QStringLiteral("Open")}));
+    QCOMPARE(ini.keys(QStringLiteral("show")),
+             QStringList({QStringLiteral("Calendar"), QStringLiteral("RefFile"), QStringLiteral("Single"),
+                          QStringLiteral("Empty"), QStringLiteral("Url")}));
+    QVERIFY(ini.removeKey(QStringLiteral("Show"), QStringLiteral("calendar")));
+    // The second spelling of the key is now the first occurrence.
+    QCOMPARE(ini.value(QStringLiteral("Show"), QStringLiteral("Calendar")), std::optional<QString>(QStringLiteral("1")));
+    QVERIFY(ini.removeSection(QStringLiteral("TABNAME")));
+    QVERIFY(!ini.removeSection(QStringLiteral("TabName")));
+    QVERIFY(!ini.contains(QStringLiteral("TabName"), QStringLiteral("01")));
+    // The repeat of [Show] becomes visible only once the first [Show] is gone.
+    QVERIFY(ini.removeSection(QStringLiteral("Show")));
+    QCOMPARE(ini.value(QStringLiteral("Show"), QStringLiteral("Calendar")), std::optional<QString>(QStringLiteral("7")));
+    QCOMPARE(ini.lines().first(), QStringLiteral("; settings"));
+}
+
+QTEST_APPLESS_MAIN(TestIniFile)
+#include "test_inifile.moc"

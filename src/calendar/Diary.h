@@ -1,0 +1,136 @@
+#pragma once
+// The one-page diary per day: one text file per day under the diary root
+// (root/yyyymm/yyyymmdd.txt), the table of days that have one, and the reading and writing rules
+// of the diary editor. The editor and the title panel are widgets; the diary reaches them through
+// the two small interfaces below so its rules are tested without a window.
+//
+// Also the run-time overlay table of the calendar (never filled in this program, but its texts are
+// part of the hint).
+#include <QDate>
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+namespace zt {
+
+// The multi-line editor that shows the selected day's diary.
+class IDiaryMemo {
+public:
+    virtual ~IDiaryMemo() = default;
+    // The editor's text, lines separated by '\n'.
+    virtual QString diaryText() const = 0;
+    virtual void setDiaryText(const QString &text) = 0;
+    // Days that cannot be saved (before 2000, or whose file could not be read) are shown
+    // read-only, so nothing is typed that would be lost.
+    virtual void setDiaryReadOnly(bool readOnly) = 0;
+};
+
+// The panel above the editor.
+class IDiaryTitle {
+public:
+    virtual ~IDiaryTitle() = default;
+    // colour: 0x00BBGGRR, or 0xFF0000nn for system colour nn.
+    virtual void setDiaryTitle(const QString &text, qint32 colour) = 0;
+};
+
+// What the title needs from the calendar.
+struct DiaryDayInfo {
+    std::function<QString(const QDate &)> rokuyou;      // empty when rokuyō names are off
+    std::function<QString(const QDate &)> holidayName;  // empty on ordinary days
+    std::function<qint32(const QDate &)> dateColour;    // holiday / Sunday / Saturday / weekday
+};
+
+enum class DiaryStatus {
+    Nothing,    // no folder or no editor: nothing to do
+    Read,       // the editor shows the day
+    Unchanged,  // the file already holds the editor's text
+    Written,
+    Deleted,    // empty text: the file and the mark are gone
+    Refused,    // the day cannot be saved (before 2000); the text was not stored
+    Failed,     // a folder or file could not be made, written, read or deleted
+};
+
+struct DiaryResult {
+    DiaryStatus status = DiaryStatus::Nothing;
+    QString error;  // for the message shown to the user when !ok()
+    bool ok() const { return status != DiaryStatus::Refused && status != DiaryStatus::Failed; }
+};
+
+// "【日記】" + the date in the format + " [" + rokuyō + "] " + holiday (or " " + holiday when the
+// rokuyō name is empty).
+QString DiaryTitleText(const QString &sFormat, const QDate &dt, const QString &sRokuyou,
+                       const QString &sHoliday);
+QString DiaryMonthFolder(const QString &sRoot, const QDate &dt);
+QString DiaryFileName(const QString &sRoot, const QDate &dt);
+// Days before January 2000 are never written.
+bool IsDiaryWritableDate(const QDate &dt);
+
+class DiaryStore {
+public:
+    void SetDayInfo(DiaryDayInfo info) { mDayInfo = std::move(info); }
+    void SetDiaryMemo(IDiaryMemo *memo) { FDiaryMemo = memo; }
+    IDiaryMemo *DiaryMemo() const { return FDiaryMemo; }
+    void SetDiaryTitle(IDiaryTitle *title) { FDiaryTitle = title; }
+    IDiaryTitle *DiaryTitle() const { return FDiaryTitle; }
+    void SetDiaryFormat(const QString &s) { FDiaryFormat = s; }
+    const QString &DiaryFormat() const { return FDiaryFormat; }
+
+    // Stores the root and rescans it (InitDiary).
+    void SetDiaryFolder(const QString &s);
+    const QString &DiaryFolder() const { return FDiaryFolder; }
+    // With an existing root: forgets the marks and scans the root. Otherwise changes nothing.
+    void InitDiary();
+    // Adds a mark for every yyyymmdd.txt under the folder, at any depth. Symbolic links are not
+    // followed; names that are not a date are skipped.
+    void AddDiaryFolder(const QString &sFolder);
+
+    bool IsDiary(const QString &sKey) const { return mDiarys.contains(sKey); }
+    qsizetype DiaryCount() const { return mDiarys.size(); }
+
+    // Shows the day: the title, and the day's text in the editor.
+    DiaryResult ReadDiary(const QDate &dt);
+    // Stores the editor's text as the day's diary. A failure leaves the file, the mark and the
+    // editor as they were.
+    DiaryResult WriteDiary(const QDate &dt);
+    // Writes the day whose text the editor shows.
+    DiaryResult UpdateDiary();
+    // Moving to another day: writes the shown day and reads dt. When the write fails the editor
+    // keeps its text and still belongs to the old day, so nothing typed is lost and the next
+    // UpdateDiary tries again.
+    DiaryResult ChangeDiaryDate(const QDate &dt);
+
+    // The day whose diary the editor shows; null before the first read.
+    QDate DiaryReadDate() const { return mdtDiaryRead; }
+
+private:
+    void AddDiary(const QString &sKey) { mDiarys.insert(sKey); }
+    void DeleteDiary(const QString &sKey) { mDiarys.remove(sKey); }
+    void ClearDiarys() { mDiarys.clear(); }
+
+    DiaryDayInfo mDayInfo;
+    IDiaryMemo *FDiaryMemo = nullptr;
+    IDiaryTitle *FDiaryTitle = nullptr;
+    QString FDiaryFormat = QStringLiteral("yyyy/mm/dd(aaa)");
+    QString FDiaryFolder;
+    QSet<QString> mDiarys;
+    QDate mdtDiaryRead;
+    QDate mdtReadFailed;  // the shown day whose file exists but could not be read
+};
+
+// The run-time overlay: minutes the computer ran per day. Nothing in this program fills it.
+class PcRunTimeTable {
+public:
+    void SetPcRunTime(const QString &sKey, int nMinutes) { mPcRunTimes.insert(sKey, nMinutes); }
+    void ClearPcRunTimes() { mPcRunTimes.clear(); }
+    bool IsPcRunTime(const QString &sKey) const { return mPcRunTimes.contains(sKey); }
+    int GetPcRunTimeNN(int nYYYY, int nMM, int nDD) const;
+    // "PC稼動時間=" + minutes + "分間", or "PC稼動時間=未起動" for a day without minutes.
+    QString GetPcRunInfoString(const QString &sKey) const;
+
+private:
+    QMap<QString, int> mPcRunTimes;
+};
+
+}  // namespace zt

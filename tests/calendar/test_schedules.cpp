@@ -1,0 +1,486 @@
+// The schedule file: expansion of every repetition kind, the three tables, writing records back.
+#include <QtTest>
+
+#include "calendar/CalendarTypes.h"
+#include "calendar/Schedules.h"
+#include "platform/TextCodec.h"
+
+using namespace zt;
+
+namespace {
+
+const QString kData = QStringLiteral(ZETTO_TEST_DATA "/schedule/");
+
+HolidayPredicate holidaysOf(const QStringList &keys)
+{
+    QSet<QDate> days;
+    for (const QString &k : keys)
+        days.insert(QDate::fromString(k, QStringLiteral("yyyyMMdd")));
+    return [days](const QDate &d) { return days.contains(d); };
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QString copyFixture(const QTemporaryDir &dir, const QString &name)
+{
+    const QString to = dir.filePath(QStringLiteral("Schedule.dat"));
+    QFile::remove(to);
+    QFile::copy(kData + name, to);
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    return to;
+}
+
+// Every day from..to that has entries, as "yyyymmdd" (a day with two entries appears twice).
+QStringList occurrences(const ScheduleStore &s, const QDate &from, const QDate &to)
+{
+    QStringList out;
+    for (QDate d = from; d <= to; d = d.addDays(1)) {
+        for (int i = s.GetScheduleCount(d.year(), d.month(), d.day()); i > 0; --i)
+            out << d.toString(QStringLiteral("yyyyMMdd"));
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestSchedules : public QObject {
+    Q_OBJECT
+private slots:
+    void expansion_data();
+    void expansion();
+    void queries_data();
+    void queries();
+    void dayList();
+    void prevMonthSchedule_data();
+    void prevMonthSchedule();
+    void createWritesLine_data();
+    void createWritesLine();
+    void keepsLinesTheTablesSkip();
+    void replaceByLineIndex();
+    void failedSaveKeepsEverything();
+    void unreadableFileIsNeverOverwritten();
+    void badInputLoads();
+    void expansionLimit();
+    void encodingRoundTrip_data();
+    void encodingRoundTrip();
+};
+
+void TestSchedules::expansion_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("holidays");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList none;
+    // Holidays of April/May 2018 and 2019 and March 2024 as the calendar's table has them.
+    const QStringList april2018 = {"20180429", "20180430", "20180503", "20180504", "20180505"};
+    const QStringList april2019 = {"20190429", "20190501", "20190503", "20190504", "20190505",
+                                   "20190506"};
+    const QStringList march2024 = {"20240320"};
+
+    QTest::newRow("monthly from Jan 31 skips short months")
+        << "202401310900,00,0,1,2,20241231,m," << none
+        << QStringList{"20240131", "20240331", "20240531", "20240731", "20240831", "20241031",
+                       "20241231"};
+    QTest::newRow("month end Fri from 2024-08-01")
+        << "202408010900,00,0,1,4,20240930,m," << none
+        << QStringList{"20240830", "20240930"};
+    QTest::newRow("month end, month ends on a holiday")
+        << "202406010900,00,0,1,3,20240731,m," << QStringList{"20240630"}
+        << QStringList{"20240629", "20240731"};
+    QTest::newRow("month end April 2018") << "201804010900,00,0,1,3,20180531,m," << april2018
+                                          << QStringList{"20180428", "20180531"};
+    QTest::newRow("month end Fri April 2018") << "201804010900,00,0,1,4,20180531,m," << april2018
+                                              << QStringList{"20180427", "20180531"};
+    QTest::newRow("month end Sat April 2018") << "201804010900,00,0,1,5,20180531,m," << april2018
+                                              << QStringList{"20180428", "20180531"};
+    QTest::newRow("month end April 2019") << "201904150900,00,0,1,3,20190531,m," << april2019
+                                          << QStringList{"20190430", "20190531"};
+    QTest::newRow("month end Fri April 2019") << "201904150900,00,0,1,4,20190531,m," << april2019
+                                              << QStringList{"20190430", "20190531"};
+    QTest::newRow("month end March 2024 (Sunday)")
+        << "202403010900,00,0,1,3,20240331,m," << march2024 << QStringList{"20240331"};
+    QTest::newRow("month end Fri March 2024")
+        << "202403010900,00,0,1,4,20240331,m," << march2024 << QStringList{"20240329"};
+    QTest::newRow("month end Sat March 2024")
+        << "202403010900,00,0,1,5,20240331,m," << march2024 << QStringList{"20240330"};
+    // The first pass only moves to the start month, so its month-end day counts even when it
+    // lies before the start day.
+    QTest::newRow("month end Fri starting on the 31st")
+        << "202403310900,00,0,1,4,20240430,m," << none
+        << QStringList{"20240329", "20240430"};
+    QTest::newRow("month end past the last date")
+        << "202403150900,00,0,1,3,20240410,m," << none << QStringList{"20240331"};
+    QTest::newRow("yearly from Feb 29") << "202402290900,00,0,1,7,20321231,y," << none
+                                        << QStringList{"20240229", "20280229", "20320229"};
+    QTest::newRow("every 3 days (kind 30)") << "202405011200,00,0,1,30,20240510,n," << none
+                                            << QStringList{"20240501", "20240504", "20240507",
+                                                           "20240510"};
+    QTest::newRow("weekly") << "202405010900,00,0,1,1,20240522,w," << none
+                            << QStringList{"20240501", "20240508", "20240515", "20240522"};
+    QTest::newRow("every other week") << "202405010900,00,0,1,6,20240530,b," << none
+                                      << QStringList{"20240501", "20240515", "20240529"};
+    QTest::newRow("all-day daily (-1)") << "202405010000,00,0,1,-1,20240503,a," << none
+                                        << QStringList{"20240501", "20240502", "20240503"};
+    QTest::newRow("all-day every 3 days (-31)") << "202405010000,00,0,1,-31,20240507,a," << none
+                                                << QStringList{"20240501", "20240504",
+                                                               "20240507"};
+    QTest::newRow("loop 0 ignores the last date") << "202405010900,00,0,0,0,20991231,o," << none
+                                                  << QStringList{"20240501"};
+    QTest::newRow("loop 0 month end enters nothing")
+        << "202405010900,00,0,0,3,20991231,o," << none << QStringList{};
+    QTest::newRow("loop 0 month end Fri enters nothing")
+        << "202405010900,00,0,0,4,20991231,o," << none << QStringList{};
+    QTest::newRow("loop 0 month end Sat enters nothing")
+        << "202405010900,00,0,0,5,20991231,o," << none << QStringList{};
+    QTest::newRow("start after the last date is entered once")
+        << "202405100900,00,0,1,0,20240501,s," << none << QStringList{"20240510"};
+    QTest::newRow("kind 8 (no step) once") << "202405010900,00,0,1,8,20991231,z," << none
+                                           << QStringList{"20240501"};
+    QTest::newRow("kind 9 (no step) once") << "202405010900,00,0,1,9,20991231,z," << none
+                                           << QStringList{"20240501"};
+}
+
+void TestSchedules::expansion()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, holidays);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Schedule.dat"));
+    QVERIFY(writeAll(path, encodeText(joinLinesCrLf({line}), TextEncoding::Cp932)));
+    ScheduleStore s;
+    s.SetHolidayPredicate(holidaysOf(holidays));
+    QVERIFY(s.LoadScheduleFile(path));
+
+    ScheduleLine rec;
+    QVERIFY(ParseScheduleLine(line, &rec));
+    const QDate start(rec.nYYYY, rec.nMM, rec.nDD);
+    const QDate last(rec.nYYYY2, rec.nMM2, rec.nDD2);
+    QCOMPARE(occurrences(s, std::min(start, last).addMonths(-2), std::max(start, last).addMonths(2)),
+             expected);
+    // The minute and alarm tables hold the same occurrences (all-day ones have no alarm).
+    QCOMPARE(s.OccurrenceCount(), expected.size());
+    QCOMPARE(s.AlarmEntryCount(), rec.bAllDay ? 0 : expected.size());
+}
+
+void TestSchedules::queries_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("alarmQuery");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("number");  // nOpen or nAlarm
+    QTest::addColumn<QString>("text");  // sURL or sHHNN
+
+    const QString untouched = QStringLiteral("untouched");
+    QTest::newRow("same minute: later line wins")
+        << "202405010900" << false << "later" << 1 << "http://x/?a=1,b=2";
+    QTest::newRow("no schedule in that minute") << "202405010901" << false << "" << 0 << "";
+    QTest::newRow("not a minute key") << "2024050109" << false << "" << 0 << "";
+    QTest::newRow("alarm 15 before 10:15") << "202405031000" << true << "warn" << 15 << "10:15";
+    QTest::newRow("alarm 0 is the start minute")
+        << "202405031100" << true << "zero" << 0 << "11:00";
+    QTest::newRow("alarm across midnight")
+        << YYYYMMDDHHNNAlarmtoKey(2024, 5, 4, 0, 10, 15) << true << "midnight" << 15 << "00:10";
+    QTest::newRow("all-day found by its start minute")
+        << "202405050000" << false << "allday" << 0 << "";
+    QTest::newRow("all-day has no alarm") << "202405050000" << true << "" << 0 << untouched;
+}
+
+void TestSchedules::queries()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, alarmQuery);
+    QFETCH(QString, name);
+    QFETCH(int, number);
+    QFETCH(QString, text);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Schedule.dat"));
+    const QStringList lines = {
+        "202405010900,00,0,0,0,20240501,earlier,",
+        "202405010900,00,1,0,0,20240501,later,http://x/?a=1,b=2",
+        "202405031015,15,0,0,0,20240503,warn,",
+        "202405031100,00,0,0,0,20240503,zero,",
+        "202405040010,15,0,0,0,20240504,midnight,",
+        "202405050000,00,0,0,-1,20240505,allday,",
+    };
+    QVERIFY(writeAll(path, encodeText(joinLinesCrLf(lines), TextEncoding::Cp932)));
+    ScheduleStore s;
+    QVERIFY(s.LoadScheduleFile(path));
+
+    int n = -1;
+    QString t = QStringLiteral("untouched");
+    const QString got = alarmQuery ? s.GetScheduleNameAlarm(key, n, t)
+                                   : s.GetScheduleName(key, n, t);
+    QCOMPARE(got, name);
+    QCOMPARE(n, number);
+    QCOMPARE(t, text);
+}
+
+void TestSchedules::dayList()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Schedule.dat"));
+    const QStringList lines = {
+        "202405011330,00,0,0,0,20240501,b afternoon,",
+        "202405010900,00,0,0,0,20240501,B morning,",
+        "202405010000,00,0,0,-1,20240501,zz all day,",
+        "202405010900,00,0,0,0,20240501,a morning,",
+        "202405010000,00,0,0,-1,20240501,AA all day,",
+    };
+    QVERIFY(writeAll(path, encodeText(joinLinesCrLf(lines), TextEncoding::Cp932)));
+    ScheduleStore s;
+    QVERIFY(s.LoadScheduleFile(path));
+    QCOMPARE(s.GetScheduleCount(2024, 5, 1), 5);
+    QCOMPARE(s.GetScheduleList(2024, 5, 1),
+             QStringLiteral("終日  AA all day\r\n終日  zz all day\r\n09:00  a morning\r\n"
+                            "09:00  B morning\r\n13:30  b afternoon\r\n"));
+    QCOMPARE(s.GetScheduleList(2024, 5, 2), QString());
+    QCOMPARE(s.GetScheduleCount(2024, 5, 2), 0);
+}
+
+void TestSchedules::prevMonthSchedule_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("y2");
+    QTest::addColumn<bool>("expected");
+    // Three schedules on April 30; rows of height 12 from y1 = 0.
+    QTest::newRow("first column") << 5 << 30 << 10 << 100 << false;
+    QTest::newRow("three lines fit") << 5 << 30 << 100 << 3 + 36 << false;
+    QTest::newRow("two lines fit") << 5 << 30 << 100 << 3 + 35 << true;
+    QTest::newRow("no schedules that day") << 5 << 29 << 100 << 3 << false;
+    QTest::newRow("previous month too short") << 3 << 30 << 100 << 3 << false;
+}
+
+void TestSchedules::prevMonthSchedule()
+{
+    QFETCH(int, month);
+    QFETCH(int, day);
+    QFETCH(int, left);
+    QFETCH(int, y2);
+    QFETCH(bool, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Schedule.dat"));
+    QVERIFY(writeAll(path, "202404300900,00,0,0,0,20240430,a,\r\n"
+                           "202404301000,00,0,0,0,20240430,b,\r\n"
+                           "202404300000,00,0,0,-1,20240430,c,\r\n"
+                           "202402290000,00,0,0,-1,20240229,feb,\r\n"));
+    ScheduleStore s;
+    QVERIFY(s.LoadScheduleFile(path));
+    QCOMPARE(s.IsPrevMonthSchedule(2024, month, day, left, 0, y2, 12), expected);
+    // No layout yet (zero row height) must not divide by zero.
+    QVERIFY(!s.IsPrevMonthSchedule(2024, month, day, left, 0, y2, 0));
+}
+
+void TestSchedules::createWritesLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("allDay");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("weekly meeting") << "会議" << "" << false
+                                    << encodeText("202405070930,10,0,1,1,20240625,会議,\r\n",
+                                                  TextEncoding::Cp932);
+    QTest::newRow("comma in the name") << "A,B,C" << "http://h/?q=1,2" << false
+                                       << encodeText("202405070930,10,0,1,1,20240625,A、B、C,"
+                                                     "http://h/?q=1,2\r\n",
+                                                     TextEncoding::Cp932);
+    QTest::newRow("all-day complement") << "x" << "" << true
+                                        << QByteArray("202405070930,10,0,1,-2,20240625,x,\r\n");
+    QTest::newRow("line break in the name") << "a\nb" << "" << false
+                                            << QByteArray("202405070930,10,0,1,1,20240625,a b,\r\n");
+}
+
+void TestSchedules::createWritesLine()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, url);
+    QFETCH(bool, allDay);
+    QFETCH(QByteArray, expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Schedule.dat"));
+    ScheduleStore s;
+    QVERIFY(s.LoadScheduleFile(path));  // missing: not an error, no path taken
+    QVERIFY(!s.CreateScheduleRecord(-1, "20240507", 9, 30, 10, 0, 1, 1, 2024, 6, 25, name, url,
+                                    allDay));  // no file name: nothing saved, and it says so
+    s.SetScheduleFileName(path);
+    QVERIFY(s.CreateScheduleRecord(-1, "20240507", 9, 30, 10, 0, 1, 1, 2024, 6, 25, name, url,
+                                   allDay));
+    QCOMPARE(readAll(path), expected);
+    // Reloaded at once: eight weekly occurrences with the name and URL whole.
+    QCOMPARE(s.OccurrenceCount(), 8);
+    int nOpen = -1;
+    QString sURL;
+    QCOMPARE(s.GetScheduleName("202406250930", nOpen, sURL), QString(name).replace(',', "、")
+                                                                  .replace('\n', ' '));
+    QCOMPARE(sURL, url);
+}
+
+void TestSchedules::keepsLinesTheTablesSkip()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, "comment.dat");
+    ScheduleStore s;
+    QVERIFY(s.LoadScheduleFile(path));
+    QCOMPARE(s.OccurrenceCount(), 2);
+    int nOpen = 0;
+    QString sURL;
+    QCOMPARE(s.GetScheduleName("202405030900", nOpen, sURL), QStringLiteral("third"));
+    QCOMPARE(sURL, QStringLiteral("http://h/?a=1,2"));
+
+    QVERIFY(s.CreateScheduleRecord(-1, "20240502", 8, 0, 0, 0, 0, 0, 2024, 5, 2, "added", "",
+                                   false));
+    // Sorted by text; the comment, the stray line and the URL with a comma come back unchanged.
+    QCOMPARE(readAll(path), QByteArray("// keep me\r\n"
+                                       "202405010900,00,0,0,0,20240501,first,\r\n"
+                                       "202405020800,00,0,0,0,20240502,added,\r\n"
+                                       "202405030900,00,0,0,0,20240503,third,http://h/?a=1,2\r\n"
+                                       "not a record at all\r\n"));
+    QCOMPARE(s.OccurrenceCount(), 3);
+}
+
+void TestSchedules::replaceByLineIndex()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, "comment.dat");
+    ScheduleStore s;
+    QVERIFY(s.LoadScheduleFile(path));
+    // The record's index among all lines (the comment counts), as the tables report it.
+    const QList<TScheduleRecord> day = s.GetScheduleRecords(2024, 5, 3);
+    QCOMPARE(day.size(), 1);
+    QCOMPARE(day.first().nLine, 3);
+    QVERIFY(s.CreateScheduleRecord(day.first().nLine, "20240504", 7, 45, 5, 1, 0, 0, 2024, 5, 4,
+                                   "moved", "", false));
+    QCOMPARE(s.ScheduleDatas(), QStringList({"// keep me", "202405010900,00,0,0,0,20240501,first,",
+                                             "202405040745,05,1,0,0,20240504,moved,",
+                                             "not a record at all"}));
+    QCOMPARE(s.GetScheduleCount(2024, 5, 3), 0);
+    QCOMPARE(s.GetScheduleCount(2024, 5, 4), 1);
+    // An index past the end replaces nothing.
+    QVERIFY(!s.CreateScheduleRecord(4, "20240504", 7, 45, 5, 1, 0, 0, 2024, 5, 4, "x", "", false));
+    QCOMPARE(s.ScheduleDatas().size(), 4);
+}
+
+void TestSchedules::failedSaveKeepsEverything()
+{
+    QTemporaryDir dir;
+    ScheduleStore s;
+    QVERIFY(s.LoadScheduleFile(copyFixture(dir, "comment.dat")));
+    const QStringList before = s.ScheduleDatas();
+    // The folder is gone: the atomic write cannot happen.
+    s.SetScheduleFileName(dir.filePath("missing/Schedule.dat"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const WriteResult r = s.CreateScheduleRecord(-1, "20240502", 8, 0, 0, 0, 0, 0, 2024, 5,
+                                                     2, "added", "", false);
+        QVERIFY(!r.ok);
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(s.ScheduleDatas(), before);  // a retry does not add the record twice
+        QCOMPARE(s.OccurrenceCount(), 2);
+    }
+}
+
+void TestSchedules::unreadableFileIsNeverOverwritten()
+{
+    QTemporaryDir dir;
+    // A path that exists but cannot be read as a file.
+    const QString path = dir.filePath("Schedule.dat");
+    QVERIFY(QDir().mkpath(path));
+    ScheduleStore s;
+    QVERIFY(!s.LoadScheduleFile(path));
+    QVERIFY(!s.CreateScheduleRecord(-1, "20240502", 8, 0, 0, 0, 0, 0, 2024, 5, 2, "x", "", false));
+    QVERIFY(!s.SaveScheduleFile().ok);
+    QVERIFY(QFileInfo(path).isDir());
+}
+
+void TestSchedules::badInputLoads()
+{
+    // ctest gives this test a time limit; a hanging expansion fails it there.
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, "bad.dat");
+    ScheduleStore s;
+    QVERIFY(s.LoadScheduleFile(path));
+    QCOMPARE(occurrences(s, QDate(2024, 4, 1), QDate(2024, 6, 30)),
+             QStringList({"20240501", "20240502", "20240510", "20240511", "20240512"}));
+    QCOMPARE(s.OccurrenceCount(), 5);  // kinds 8 and 9 once each, the good line three times
+    QVERIFY(!s.IsScheduleExpansionLimited());
+    // Saving writes every line back, the unusable ones included.
+    const QByteArray before = readAll(path);
+    QVERIFY(s.SaveScheduleFile());
+    QCOMPARE(readAll(path).size(), before.size());
+    QCOMPARE(s.ScheduleDatas().size(), 12);
+}
+
+void TestSchedules::expansionLimit()
+{
+    // A daily record over the whole year range: bounded, and the limit is reported.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Schedule.dat"));
+    QVERIFY(writeAll(path, "202405010900,00,0,1,0,20240503,first,\r\n"
+                           "000101010000,00,0,1,0,99991231,forever,\r\n"
+                           "999912310900,00,0,1,7,99991231,last day,\r\n"));
+    ScheduleStore s;
+    s.SetOccurrenceLimit(10000);
+    QVERIFY(s.LoadScheduleFile(path));
+    QVERIFY(s.IsScheduleExpansionLimited());
+    QCOMPARE(s.OccurrenceCount(), 10000);
+    QCOMPARE(s.GetScheduleCount(2024, 5, 1), 1);
+
+    s.SetOccurrenceLimit(ScheduleStore::kDefaultOccurrenceLimit);
+    QVERIFY(writeAll(path, "999912010900,00,0,1,0,99991231,end,\r\n"
+                           "999901310900,00,0,1,2,99991231,monthly,\r\n"
+                           "999602290900,00,0,1,7,99991231,yearly,\r\n"));
+    QVERIFY(s.LoadScheduleFile(path));
+    QVERIFY(!s.IsScheduleExpansionLimited());
+    QCOMPARE(s.OccurrenceCount(), 31 + 7 + 1);
+    QCOMPARE(s.GetScheduleCount(9999, 12, 31), 2);
+}
+
+void TestSchedules::encodingRoundTrip_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("encoding");
+    QTest::newRow("UTF-8 with a mark stays so") << "utf8bom.dat" << "追加" << int(TextEncoding::Utf8Bom);
+    QTest::newRow("code page 932 stays so") << "cp932.dat" << "追加②" << int(TextEncoding::Cp932);
+    QTest::newRow("code page 932 that cannot hold the name")
+        << "cp932.dat" << "追加😀" << int(TextEncoding::Utf8Bom);
+}
+
+void TestSchedules::encodingRoundTrip()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, name);
+    QFETCH(int, encoding);
+
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, fixture);
+    const DecodedText original = decodeText(readAll(path));
+    ScheduleStore s;
+    QVERIFY(s.LoadScheduleFile(path));
+    QVERIFY(s.CreateScheduleRecord(-1, "20240502", 8, 0, 0, 0, 0, 0, 2024, 5, 2, name, "", false));
+    const QByteArray bytes = readAll(path);
+    const DecodedText back = decodeText(bytes);
+    QCOMPARE(int(back.encoding), encoding);
+    QCOMPARE(bytes, encodeText(joinLinesCrLf(splitLines(original.text)
+                                             << "202405020800,00,0,0,0,20240502," + name + ","),
+                               TextEncoding(encoding)));
+    QCOMPARE(int(s.ScheduleEncoding()), encoding);
+}
+
+QTEST_GUILESS_MAIN(TestSchedules)
+#include "test_schedules.moc"

@@ -1,0 +1,632 @@
+#include "memo/MemoStore.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <limits>
+
+#include "app/DataLocations.h"
+#include "memo/MemoCommands.h"
+#include "platform/AtomicFile.h"
+
+namespace zt {
+
+// ---- ProgramMemoSettings ----
+
+qint32 ProgramMemoSettings::readInteger(int nNo) { return ReadSettingInteger(nNo); }
+QString ProgramMemoSettings::readString(int nNo) { return ReadSettingString(nNo); }
+bool ProgramMemoSettings::readFont(int nNo, FontSpec &font) { return ReadSettingFont(nNo, font); }
+bool ProgramMemoSettings::writeInteger(int nNo, qint32 n) { return WriteSettingInteger(nNo, n); }
+bool ProgramMemoSettings::writeString(int nNo, const QString &s) { return WriteSettingString(nNo, s); }
+bool ProgramMemoSettings::writeFont(int nNo, const FontSpec &font) { return WriteSettingFont(nNo, font); }
+
+namespace {
+
+int clampCount(qint32 n) { return n < 1 ? 1 : (n > kMemoSlots ? kMemoSlots : int(n)); }
+
+QString unreadableMessage(const QStringList &paths)
+{
+    return QStringLiteral("メモファイルを読み込めません。\r\n\r\n") + paths.join(QStringLiteral("\r\n"))
+        + QStringLiteral("\r\n\r\nこのメモは読み込めるまで保存されません。");
+}
+
+}  // namespace
+
+// ---- Construction ----
+
+MemoStore::MemoStore(IMemoSettings *settings, IMessageBoxes *boxes, IMemoView *view)
+    : m_settings(settings), m_boxes(boxes), m_view(view)
+{
+    if (!m_settings) {
+        m_ownSettings = std::make_unique<ProgramMemoSettings>();
+        m_settings = m_ownSettings.get();
+    }
+    m_fileName = [](int i) { return GetFileNameMemo(i, false); };
+    for (Slot &s : m_slots)
+        s.font = defaultMemoFont();
+}
+
+MemoStore::~MemoStore() = default;
+
+QString MemoStore::fileName(int i) const { return valid(i) ? m_fileName(i) : QString(); }
+
+// ---- Slots ----
+
+QString MemoStore::text(int i) const { return valid(i) ? m_slots[i].text : QString(); }
+
+void MemoStore::setText(int i, const QString &s)
+{
+    if (valid(i))
+        m_slots[i].text = normalizeLineBreaks(s);
+}
+
+TextEncoding MemoStore::encoding(int i) const
+{
+    return valid(i) ? m_slots[i].encoding : TextEncoding::Cp932;
+}
+
+MemoFileState MemoStore::fileState(int i) const
+{
+    return valid(i) ? m_slots[i].state : MemoFileState::Missing;
+}
+
+FontSpec MemoStore::font(int i) const { return valid(i) ? m_slots[i].font : defaultMemoFont(); }
+
+void MemoStore::setFont(int i, const FontSpec &f)
+{
+    if (!valid(i))
+        return;
+    m_slots[i].font = f;
+    m_settings->writeFont(REG_EnvFontMemo + i, f);
+    if (m_view)
+        m_view->memoLookChanged(i);
+}
+
+qint32 MemoStore::backColor(int i) const { return valid(i) ? m_slots[i].backColor : 16777215; }
+
+void MemoStore::setBackColor(int i, qint32 color)
+{
+    if (!valid(i))
+        return;
+    m_slots[i].backColor = color;
+    m_settings->writeInteger(REG_EnvMemoBackColor + i, color);
+    if (m_view)
+        m_view->memoLookChanged(i);
+}
+
+QString MemoStore::tabName(int i) const { return valid(i) ? m_slots[i].tabName : QString(); }
+
+MemoPosition MemoStore::position(int i) const { return valid(i) ? m_slots[i].pos : MemoPosition(); }
+
+void MemoStore::setPosition(int i, const MemoPosition &p)
+{
+    if (valid(i))
+        m_slots[i].pos = p;
+}
+
+void MemoStore::setCurrentMemo(int i)
+{
+    if (valid(i))
+        m_current = i;
+}
+
+int MemoStore::ReadShowMemoCount()
+{
+    m_showCount = clampCount(m_settings->readInteger(REG_ShowZettoCount));
+    return m_showCount;
+}
+
+// ---- Helpers ----
+
+FontSpec MemoStore::defaultMemoFont()
+{
+    FontSpec f;
+    f.color = qint32(0xFF000008u);  // the system's window-text colour
+    f.name = QStringLiteral("ＭＳ ゴシック");
+    f.size = kDefaultMemoFontSize;
+    f.style = 0;
+    return f;
+}
+
+QString MemoStore::normalizeLineBreaks(const QString &s)
+{
+    qsizetype k = 0;
+    while (k < s.size() && s[k] != u'\r' && s[k] != QChar(0x2029))
+        ++k;
+    if (k == s.size())
+        return s;  // the usual case: nothing to change, no copy
+    QString out;
+    out.reserve(s.size());
+    out.append(QStringView(s).left(k));
+    for (; k < s.size(); ++k) {
+        const QChar c = s[k];
+        if (c == u'\r') {
+            if (k + 1 < s.size() && s[k + 1] == u'\n')
+                ++k;
+            out.append(u'\n');
+        } else if (c == QChar(0x2029)) {
+            out.append(u'\n');
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+QString MemoStore::toFileText(const QString &text)
+{
+    QString out = text;
+    out.replace(u'\n', QStringLiteral("\r\n"));
+    return out;
+}
+
+bool MemoStore::sameAsFileLines(const QString &f, const QString &s)
+{
+    // The file's lines each ended by CR LF, against the store text whose breaks are '\n'. A lone
+    // CR or LF in the file is a line break just as CR LF is.
+    const qsizetype n = f.size(), m = s.size();
+    qsizetype i = 0, j = 0;
+    while (i < n) {
+        const QChar c = f[i];
+        if (c == u'\r' || c == u'\n') {
+            i += (c == u'\r' && i + 1 < n && f[i + 1] == u'\n') ? 2 : 1;
+            if (j >= m || s[j] != u'\n')
+                return false;
+        } else {
+            if (j >= m || s[j] != c)
+                return false;
+            ++i;
+        }
+        ++j;
+    }
+    // A last line without a break still gets its CR LF in the comparison.
+    if (n > 0 && f[n - 1] != u'\r' && f[n - 1] != u'\n') {
+        if (j >= m || s[j] != u'\n')
+            return false;
+        ++j;
+    }
+    return j == m;
+}
+
+int MemoStore::editorToStoredOffset(const QString &text, int pos)
+{
+    const qsizetype p = std::clamp<qsizetype>(pos, 0, text.size());
+    const qsizetype breaks = QStringView(text).left(p).count(u'\n');
+    return int(qMin<qsizetype>(p + breaks, std::numeric_limits<int>::max()));
+}
+
+int MemoStore::storedToEditorOffset(const QString &text, qint64 stored)
+{
+    if (stored <= 0)
+        return 0;
+    qint64 units = 0;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const int w = text[k] == u'\n' ? 2 : 1;
+        // An offset inside a CR LF pair lands before the break.
+        if (units + w > stored)
+            return int(k);
+        units += w;
+    }
+    return int(text.size());
+}
+
+// ---- Plumbing ----
+
+void MemoStore::sync()
+{
+    // The view's sync may call back into setText/setPosition only.
+    if (m_view && !m_syncing) {
+        m_syncing = true;
+        m_view->memoSyncToStore();
+        m_syncing = false;
+    }
+}
+
+void MemoStore::reportError(const QString &text)
+{
+    if (m_boxes)
+        m_boxes->error(text);
+}
+
+bool MemoStore::loadSlot(int i, QString *error)
+{
+    Slot &s = m_slots[i];
+    bool ok = false, exists = false;
+    const QString path = m_fileName(i);
+    const QByteArray bytes = readFileBytes(path, &ok, &exists);
+    if (!exists) {
+        s.text.clear();
+        s.encoding = TextEncoding::Cp932;
+        s.state = MemoFileState::Missing;
+        return true;
+    }
+    if (!ok) {
+        s.text.clear();
+        s.state = MemoFileState::LoadFailed;
+        if (error)
+            *error = path;
+        return false;
+    }
+    DecodedText d = decodeText(bytes);
+    s.text = normalizeLineBreaks(d.text);
+    s.encoding = d.encoding;
+    s.state = MemoFileState::Loaded;
+    return true;
+}
+
+bool MemoStore::writeSlot(int i)
+{
+    Slot &s = m_slots[i];
+    const QString path = m_fileName(i);
+    TextEncoding used = s.encoding;
+    // A text the memo's encoding cannot hold is written as UTF-8 with a mark, which then becomes
+    // the memo's encoding: no character is ever replaced.
+    const QByteArray bytes = encodeForWrite(toFileText(s.text), s.encoding, &used);
+    const WriteResult r = writeFileAtomic(path, bytes);
+    if (!r.ok) {
+        // Told once per run of failures; the text stays in the memo and the next save retries.
+        if (!s.writeFailing)
+            reportError(QStringLiteral("%1 に書き込めません\r\n%2").arg(path, r.error));
+        s.writeFailing = true;
+        return false;
+    }
+    s.writeFailing = false;
+    s.encoding = used;
+    s.state = MemoFileState::Loaded;
+    return true;
+}
+
+// ---- Loading ----
+
+void MemoStore::LoadMemos()
+{
+    QStringList unreadable;
+    for (int i = 0; i < kMemoSlots; ++i) {
+        QString path;
+        if (!loadSlot(i, &path))
+            unreadable << path;
+        if (m_view)
+            m_view->memoTextChanged(i);
+    }
+    if (!unreadable.isEmpty())
+        reportError(unreadableMessage(unreadable));
+    RestoreMemoPositions();
+}
+
+void MemoStore::LoadMemoLooks()
+{
+    for (int i = 0; i < kMemoSlots; ++i) {
+        FontSpec f = defaultMemoFont();
+        m_settings->readFont(REG_EnvFontMemo + i, f);
+        m_slots[i].font = f;
+        m_slots[i].backColor = m_settings->readInteger(REG_EnvMemoBackColor + i);
+        if (m_view)
+            m_view->memoLookChanged(i);
+    }
+}
+
+void MemoStore::ReadTabNames()
+{
+    for (int i = 0; i < kMemoSlots; ++i) {
+        m_slots[i].tabName = m_settings->readString(REG_ShowTabName + i);
+        if (m_view)
+            m_view->memoTabNameChanged(i);
+    }
+}
+
+int MemoStore::ApplyMemoCount()
+{
+    ReadShowMemoCount();
+    const qint32 active = m_settings->readInteger(REG_ZettoActiveTab);
+    m_current = (active >= 0 && active < m_showCount) ? int(active) : 0;
+    if (m_view) {
+        m_view->memoCountChanged(m_showCount);
+        m_view->memoCurrentChanged(m_current);
+    }
+    return m_current;
+}
+
+void MemoStore::SaveActiveTab() { m_settings->writeInteger(REG_ZettoActiveTab, m_current); }
+
+// ---- Writing ----
+
+MemoStore::SaveResult MemoStore::SaveMemos(int n)
+{
+    SaveResult result;
+    sync();
+    n = qBound(0, n, kMemoSlots);
+
+    // A file that failed to load may be readable now; an untouched memo takes it in.
+    for (int i = 0; i < n; ++i) {
+        if (m_slots[i].state == MemoFileState::LoadFailed && m_slots[i].text.isEmpty()) {
+            if (loadSlot(i, nullptr) && m_view)
+                m_view->memoTextChanged(i);
+        }
+    }
+
+    bool allEmpty = true;
+    for (const Slot &s : m_slots)
+        allEmpty = allEmpty && s.text.isEmpty();
+    if (allEmpty) {
+        result.guarded = true;
+        return result;
+    }
+
+    for (int i = 0; i < n; ++i) {
+        Slot &s = m_slots[i];
+        if (s.state == MemoFileState::LoadFailed)
+            continue;
+        bool ok = false, exists = false;
+        const QByteArray bytes = readFileBytes(m_fileName(i), &ok, &exists);
+        bool changed = !exists;
+        if (exists && !ok) {
+            // Unreadable now: it cannot be compared, so it is written; the write reports any fault.
+            changed = true;
+        } else if (exists) {
+            changed = !sameAsFileLines(decodeText(bytes).text, s.text);
+        }
+        if (!changed)
+            continue;
+        if (writeSlot(i))
+            ++result.written;
+        else
+            ++result.failed;
+    }
+    return result;
+}
+
+void MemoStore::CreateMissingMemoFiles()
+{
+    sync();
+    for (int i = 0; i < kMemoSlots; ++i) {
+        if (m_slots[i].state == MemoFileState::LoadFailed)
+            continue;
+        if (!QFileInfo::exists(m_fileName(i)))
+            writeSlot(i);
+    }
+}
+
+void MemoStore::AutoSaveMemos()
+{
+    SaveMemos(m_showCount);
+    SaveMemoPositions();
+    UpdateDeleteButton();
+}
+
+bool MemoStore::WriteMemoOne(int nNo, const QString &sMemo)
+{
+    if (!valid(nNo))
+        return false;
+    m_slots[nNo].text = normalizeLineBreaks(sMemo);
+    if (m_view)
+        m_view->memoTextChanged(nNo);
+    // An explicit restore into a slot whose file could not be read is the user's decision: it
+    // is written, and the slot counts as loaded from then on.
+    return writeSlot(nNo);
+}
+
+bool MemoStore::IsUpdateMemo(int nNo, const QString &sMemo)
+{
+    if (!valid(nNo))
+        return true;
+    sync();
+    return m_slots[nNo].text == normalizeLineBreaks(sMemo);
+}
+
+// ---- Positions ----
+
+void MemoStore::SaveMemoPositions()
+{
+    sync();
+    for (int i = 0; i < kMemoSlots; ++i) {
+        Slot &s = m_slots[i];
+        const int selStart = editorToStoredOffset(s.text, s.pos.selStart);
+        const int selEnd = editorToStoredOffset(s.text, s.pos.selStart + qMax(0, s.pos.selLength));
+        const qint32 values[3] = {qMax(0, s.pos.firstLine), selStart, selEnd - selStart};
+        qint32 *stored[3] = {&s.storedFirstLine, &s.storedSelStart, &s.storedSelLength};
+        const int ids[3] = {REG_MemoScrollPos + i, REG_MemoSelStart + i, REG_MemoSelLength + i};
+        for (int k = 0; k < 3; ++k) {
+            if (*stored[k] == values[k])
+                continue;
+            if (m_settings->writeInteger(ids[k], values[k]))
+                *stored[k] = values[k];
+        }
+    }
+}
+
+void MemoStore::RestoreMemoPositions()
+{
+    for (int i = 0; i < kMemoSlots; ++i) {
+        Slot &s = m_slots[i];
+        s.storedFirstLine = m_settings->readInteger(REG_MemoScrollPos + i);
+        s.storedSelStart = m_settings->readInteger(REG_MemoSelStart + i);
+        s.storedSelLength = m_settings->readInteger(REG_MemoSelLength + i);
+        const qsizetype lines = s.text.count(u'\n') + 1;
+        MemoPosition p;
+        p.firstLine = int(std::clamp<qint64>(s.storedFirstLine, 0, lines - 1));
+        const qint64 start = qMax<qint64>(0, s.storedSelStart);
+        const qint64 length = qMax<qint64>(0, s.storedSelLength);
+        p.selStart = storedToEditorOffset(s.text, start);
+        p.selLength = storedToEditorOffset(s.text, start + length) - p.selStart;
+        s.pos = p;
+        if (m_view)
+            m_view->memoPositionChanged(i);
+    }
+}
+
+// ---- Delete / restore ----
+
+bool MemoStore::UpdateDeleteButton()
+{
+    sync();
+    const Slot &s = m_slots[m_current];
+    bool fileEmpty = true;
+    if (s.text.isEmpty()) {
+        // The compare buffer: only needed when the memo is empty.
+        bool ok = false, exists = false;
+        const QByteArray bytes = readFileBytes(m_fileName(m_current), &ok, &exists);
+        fileEmpty = !(exists && ok) || decodeText(bytes).text.isEmpty();
+    }
+    m_deleteMode = !(s.text.isEmpty() && !fileEmpty);
+    if (m_view)
+        m_view->memoDeleteModeChanged(m_deleteMode);
+    return m_deleteMode;
+}
+
+QString MemoStore::deleteQuestion() const
+{
+    return QStringLiteral("カレントのメモを削除します？\r\n\r\nメモNo = [") + QString::number(m_current + 1)
+        + QStringLiteral("]\r\nメモ名称 = [") + m_slots[m_current].tabName
+        + QStringLiteral("]\r\n\r\n※削除後に復元ボタン押下にて復元できます");
+}
+
+bool MemoStore::DeleteButtonClick()
+{
+    sync();
+    const int i = m_current;
+    Slot &s = m_slots[i];
+    bool changed = false;
+    if (s.state == MemoFileState::LoadFailed) {
+        // Nothing may be written over a file that was never read.
+        reportError(unreadableMessage({m_fileName(i)}));
+    } else if (m_deleteMode) {
+        // Only an explicit Yes deletes; closing the question (Esc) keeps the memo.
+        const BoxAnswer a = m_boxes ? m_boxes->show(deleteQuestion(), QString(), BoxIcon::Question,
+                                                    BoxButtons::YesNo)
+                                    : BoxAnswer::Yes;
+        if (a == BoxAnswer::Yes) {
+            // The file must hold the text before the memo is emptied: it is the only copy left.
+            if (writeSlot(i)) {
+                s.text.clear();
+                if (m_view)
+                    m_view->memoTextChanged(i);
+                changed = true;
+            }
+        }
+    } else {
+        if (QFileInfo::exists(m_fileName(i))) {
+            QString path;
+            if (loadSlot(i, &path)) {
+                changed = true;
+                if (m_view)
+                    m_view->memoTextChanged(i);
+            } else {
+                reportError(unreadableMessage({path}));
+            }
+        }
+    }
+    UpdateDeleteButton();
+    return changed;
+}
+
+// ---- Moving and renaming ----
+
+void MemoStore::moveContent(int from, int to)
+{
+    Slot &d = m_slots[to];
+    const Slot &s = m_slots[from];
+    d.text = s.text;
+    d.encoding = s.encoding;
+    d.font = s.font;
+    d.backColor = s.backColor;
+    d.tabName = s.tabName;
+}
+
+void MemoStore::writeSlotSettings(int q)
+{
+    Slot &s = m_slots[q];
+    // The editor's caret and scroll start over with the new text.
+    s.pos = MemoPosition();
+    m_settings->writeFont(REG_EnvFontMemo + q, s.font);
+    m_settings->writeInteger(REG_EnvMemoBackColor + q, s.backColor);
+    m_settings->writeString(REG_ShowTabName + q, s.tabName);
+    if (m_view) {
+        m_view->memoTextChanged(q);
+        m_view->memoLookChanged(q);
+        m_view->memoTabNameChanged(q);
+    }
+}
+
+bool MemoStore::MoveMemo(int nFrom, int nTo)
+{
+    if (!valid(nFrom) || !valid(nTo) || nFrom == nTo)
+        return false;
+    sync();
+    const int lo = qMin(nFrom, nTo), hi = qMax(nFrom, nTo);
+    for (int q = lo; q <= hi; ++q) {
+        if (m_slots[q].state == MemoFileState::LoadFailed) {
+            // A moved text would land in a slot that is never written, or a slot whose file was
+            // never read would be written over with another memo.
+            reportError(unreadableMessage({m_fileName(q)}));
+            return false;
+        }
+    }
+    // The moving memo's encoding travels with it: the text is written in the encoding it has.
+    const Slot moving = m_slots[nFrom];
+    if (nFrom < nTo) {
+        for (int p = nFrom + 1; p <= nTo; ++p) {
+            moveContent(p, p - 1);
+            writeSlotSettings(p - 1);
+        }
+    } else {
+        for (int p = nFrom - 1; p >= nTo; --p) {
+            moveContent(p, p + 1);
+            writeSlotSettings(p + 1);
+        }
+    }
+    Slot &d = m_slots[nTo];
+    d.text = moving.text;
+    d.encoding = moving.encoding;
+    d.font = moving.font;
+    d.backColor = moving.backColor;
+    d.tabName = moving.tabName;
+    writeSlotSettings(nTo);
+    m_current = nTo;
+    if (m_view)
+        m_view->memoCurrentChanged(nTo);
+    return true;
+}
+
+bool MemoStore::RenameTab(int i, const QString &sName)
+{
+    if (!valid(i) || m_slots[i].tabName == sName)
+        return false;
+    m_slots[i].tabName = sName;
+    m_settings->writeString(REG_ShowTabName + i, sName);
+    if (m_view)
+        m_view->memoTabNameChanged(i);
+    return true;
+}
+
+// ---- Font size ----
+
+bool MemoStore::FontSizeUp()
+{
+    FontSpec f = m_slots[m_current].font;
+    const int size = FontSizeBigger(f.size);
+    if (size == f.size)
+        return false;
+    f.size = size;
+    setFont(m_current, f);
+    return true;
+}
+
+bool MemoStore::FontSizeDown()
+{
+    FontSpec f = m_slots[m_current].font;
+    const int size = FontSizeSmaller(f.size);
+    if (size == f.size)
+        return false;
+    f.size = size;
+    setFont(m_current, f);
+    return true;
+}
+
+bool MemoStore::FontSizeReset()
+{
+    FontSpec f = m_slots[m_current].font;
+    f.size = kDefaultMemoFontSize;
+    setFont(m_current, f);
+    return true;
+}
+
+}  // namespace zt

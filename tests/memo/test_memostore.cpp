@@ -1,0 +1,587 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "memo/MemoFakes.h"
+#include "memo/MemoStore.h"
+#include "platform/AtomicFile.h"
+
+using namespace zt;
+using zt::test::FakeBoxes;
+using zt::test::FakeMemoSettings;
+
+Q_DECLARE_METATYPE(zt::TextEncoding)
+Q_DECLARE_METATYPE(zt::BoxAnswer)
+
+namespace {
+
+const QDateTime kOld(QDate(2001, 2, 3), QTime(4, 5, 6));
+
+// A memo folder in a temporary directory with its own store, settings and boxes.
+struct Fixture {
+    QTemporaryDir dir;
+    FakeMemoSettings settings;
+    FakeBoxes boxes;
+    std::unique_ptr<MemoStore> store;
+
+    Fixture() { reopen(); }
+    QString path(int i) const { return dir.filePath(QStringLiteral("zetto%1.zte").arg(i == 0 ? QString() : QString::number(i))); }
+    // A fresh store over the same files and settings, as after a restart.
+    MemoStore &reopen()
+    {
+        store = std::make_unique<MemoStore>(&settings, &boxes);
+        store->setFileNameFunction([this](int i) { return path(i); });
+        return *store;
+    }
+    void put(int i, const QByteArray &bytes) const
+    {
+        QFile f(path(i));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.flush();
+        QVERIFY(f.setFileTime(kOld, QFileDevice::FileModificationTime));
+        f.close();
+    }
+    QByteArray bytes(int i) const { return readFileBytes(path(i)); }
+    bool untouched(int i) const
+    {
+        return QFileInfo(path(i)).lastModified() == kOld;
+    }
+};
+
+QByteArray cp932(const QString &s) { return encodeText(s, TextEncoding::Cp932); }
+
+}  // namespace
+
+class TestMemoStore : public QObject {
+    Q_OBJECT
+private slots:
+    void encodings_data();
+    void encodings();
+    void newMemoTakesUtf8WhenCp932CannotHold();
+    void changeTest_data();
+    void changeTest();
+    void wholeStoreGuard();
+    void autosaveVisibleCloseAll();
+    void unreadableFileNeverOverwritten();
+    void writeFailureKeepsText();
+    void deleteRestore_data();
+    void deleteRestore();
+    void deleteOnlyNonEmptyMemoSurvivesRestart();
+    void moveMemo_data();
+    void moveMemo();
+    void moveSubmenu();
+    void rename();
+    void storedValuesBroughtIntoRange_data();
+    void storedValuesBroughtIntoRange();
+    void positions_data();
+    void positions();
+    void writeMemoOneAndIsUpdate();
+};
+
+// ---- Encodings ----
+
+void TestMemoStore::encodings_data()
+{
+    QTest::addColumn<QByteArray>("fileBytes");
+    QTest::addColumn<zt::TextEncoding>("encoding");
+
+    const QString t = QStringLiteral("日本語のメモ\r\nabc\r\n");
+    QTest::newRow("cp932") << cp932(t) << TextEncoding::Cp932;
+    QTest::newRow("utf-8 with mark") << encodeText(t, TextEncoding::Utf8Bom) << TextEncoding::Utf8Bom;
+    QTest::newRow("utf-16 le") << encodeText(t, TextEncoding::Utf16LE) << TextEncoding::Utf16LE;
+    QTest::newRow("utf-16 be") << encodeText(t, TextEncoding::Utf16BE) << TextEncoding::Utf16BE;
+    QTest::newRow("utf-8 without mark") << t.toUtf8() << TextEncoding::Utf8;
+}
+
+void TestMemoStore::encodings()
+{
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(zt::TextEncoding, encoding);
+
+    Fixture fx;
+    fx.put(0, fileBytes);
+    fx.store->LoadMemos();
+    QCOMPARE(fx.store->encoding(0), encoding);
+    QCOMPARE(fx.store->text(0), QStringLiteral("日本語のメモ\nabc\n"));
+
+    // An edit the encoding can hold keeps encoding and mark.
+    fx.store->setText(0, fx.store->text(0) + QStringLiteral("追記"));
+    QCOMPARE(fx.store->SaveMemos(1).written, 1);
+    const QString expected = QStringLiteral("日本語のメモ\r\nabc\r\n追記");
+    QCOMPARE(fx.bytes(0), encodeText(expected, encoding));
+
+    // Characters code page 932 cannot hold survive a save and a restart.
+    fx.store->setText(0, fx.store->text(0) + QStringLiteral("é😀"));
+    fx.store->SaveMemos(1);
+    MemoStore &again = fx.reopen();
+    again.LoadMemos();
+    QCOMPARE(again.text(0), QStringLiteral("日本語のメモ\nabc\n追記é😀"));
+    const TextEncoding after = encoding == TextEncoding::Cp932 ? TextEncoding::Utf8Bom : encoding;
+    QCOMPARE(again.encoding(0), after);
+    QVERIFY(!fx.bytes(0).contains('?'));
+}
+
+void TestMemoStore::newMemoTakesUtf8WhenCp932CannotHold()
+{
+    Fixture fx;
+    fx.store->LoadMemos();
+    fx.store->setText(0, QStringLiteral("メモ1"));
+    fx.store->setText(1, QStringLiteral("カフェ é😀\n"));
+    fx.store->SaveMemos(2);
+    QCOMPARE(fx.bytes(0), cp932(QStringLiteral("メモ1")));
+    QCOMPARE(fx.bytes(1), QByteArray("\xEF\xBB\xBF") + QStringLiteral("カフェ é😀\r\n").toUtf8());
+    QCOMPARE(fx.store->encoding(1), TextEncoding::Utf8Bom);
+    MemoStore &again = fx.reopen();
+    again.LoadMemos();
+    QCOMPARE(again.text(1), QStringLiteral("カフェ é😀\n"));
+}
+
+// ---- Change test and guard ----
+
+void TestMemoStore::changeTest_data()
+{
+    QTest::addColumn<QByteArray>("fileBytes");
+    QTest::addColumn<bool>("rewritten");
+
+    QTest::newRow("CR LF, unchanged") << cp932(QStringLiteral("一行目\r\n二行目\r\n")) << false;
+    QTest::newRow("LF only, unchanged") << QByteArray("first\nsecond\n") << false;
+    QTest::newRow("lone CR, unchanged") << QByteArray("first\rsecond\r") << false;
+    QTest::newRow("empty line at end") << QByteArray("a\r\n\r\n") << false;
+    QTest::newRow("no final line break") << cp932(QStringLiteral("一行目\r\n二行目")) << true;
+    QTest::newRow("UTF-16 without final break") << encodeText(QStringLiteral("x\r\ny"), TextEncoding::Utf16LE)
+                                                << true;
+}
+
+void TestMemoStore::changeTest()
+{
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(bool, rewritten);
+
+    Fixture fx;
+    fx.put(0, fileBytes);
+    fx.store->LoadMemos();
+    const auto r = fx.store->SaveMemos(1);
+    QCOMPARE(r.written, rewritten ? 1 : 0);
+    QCOMPARE(fx.untouched(0), !rewritten);
+    if (rewritten) {
+        // Rewritten with the same content, as long as the file keeps no final break.
+        QCOMPARE(fx.bytes(0), fileBytes);
+        QCOMPARE(fx.store->SaveMemos(1).written, 1);
+    } else {
+        QCOMPARE(fx.bytes(0), fileBytes);
+    }
+}
+
+void TestMemoStore::wholeStoreGuard()
+{
+    Fixture fx;
+    for (int i = 0; i < 3; ++i)
+        fx.put(i, QByteArray("text ") + QByteArray::number(i));
+    fx.store->LoadMemos();
+    for (int i = 0; i < 3; ++i)
+        fx.store->setText(i, QString());
+
+    // All 30 empty: nothing is touched, not even the missing files are created.
+    const auto r = fx.store->SaveMemos(30);
+    QVERIFY(r.guarded);
+    QCOMPARE(r.written, 0);
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(fx.untouched(i));
+        QCOMPARE(fx.bytes(i), QByteArray("text ") + QByteArray::number(i));
+    }
+    QVERIFY(!QFile::exists(fx.path(3)));
+
+    // One memo not empty (even a hidden one): the emptied ones become 0 bytes.
+    fx.store->setText(29, QStringLiteral("x"));
+    fx.store->SaveMemos(3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(QFileInfo(fx.path(i)).size(), 0);
+}
+
+void TestMemoStore::autosaveVisibleCloseAll()
+{
+    // The editors hand over their texts when the store asks.
+    struct View : IMemoView {
+        MemoStore *store = nullptr;
+        void memoSyncToStore() override { store->setText(0, QStringLiteral("memo 0\n")); }
+    } view;
+    Fixture fx;
+    view.store = fx.store.get();
+    fx.store->setView(&view);
+    fx.settings.ints[REG_ShowZettoCount] = 3;
+    fx.store->LoadMemos();
+    fx.store->ApplyMemoCount();
+    for (int i = 1; i < 6; ++i)
+        fx.store->setText(i, QStringLiteral("memo %1\n").arg(i));
+
+    fx.store->AutoSaveMemos();
+    for (int i = 0; i < 30; ++i)
+        QCOMPARE(QFile::exists(fx.path(i)), i < 3);
+
+    // The close writes all 30 slots (missing files count as changed).
+    QCOMPARE(fx.store->SaveMemos(30).written, 27);
+    for (int i = 0; i < 30; ++i)
+        QCOMPARE(fx.bytes(i), i < 6 ? QStringLiteral("memo %1\r\n").arg(i).toUtf8() : QByteArray());
+    // Nothing changed since: no file is written again.
+    QCOMPARE(fx.store->SaveMemos(30).written, 0);
+}
+
+// ---- Unreadable files and write failures ----
+
+void TestMemoStore::unreadableFileNeverOverwritten()
+{
+    Fixture fx;
+    // A directory in the memo file's place exists but cannot be read as a file.
+    QVERIFY(QDir(fx.dir.path()).mkdir(QFileInfo(fx.path(1)).fileName()));
+    QVERIFY(QDir(fx.dir.path()).mkdir(QFileInfo(fx.path(2)).fileName()));
+    fx.put(0, "first");
+    fx.store->LoadMemos();
+    QVERIFY(fx.store->isLoadFailed(1));
+    QVERIFY(fx.store->isLoadFailed(2));
+    QCOMPARE(fx.boxes.shown.size(), 1);  // told once, both files named
+    QVERIFY(fx.boxes.shown[0].contains(fx.path(1)));
+    QVERIFY(fx.boxes.shown[0].contains(fx.path(2)));
+
+    fx.store->setText(0, QStringLiteral("changed"));
+    fx.store->SaveMemos(30);
+    fx.store->CreateMissingMemoFiles();
+    fx.store->SaveMemos(30);
+    QCOMPARE(fx.boxes.shown.size(), 1);  // no write was tried, so no write error either
+    QVERIFY(QFileInfo(fx.path(1)).isDir());
+    QCOMPARE(fx.bytes(0), QByteArray("changed"));
+
+    // Moves through an unloaded slot are refused: its file would be written with another memo.
+    QVERIFY(!fx.store->MoveMemo(0, 3));
+    QCOMPARE(fx.store->text(0), QStringLiteral("changed"));
+
+    // Once the file can be read, the memo takes it in and is saved like any other.
+    QVERIFY(QDir(fx.path(1)).removeRecursively());
+    fx.put(1, "back again\r\n");
+    fx.store->SaveMemos(30);
+    QVERIFY(!fx.store->isLoadFailed(1));
+    QCOMPARE(fx.store->text(1), QStringLiteral("back again\n"));
+    QVERIFY(fx.untouched(1));
+}
+
+void TestMemoStore::writeFailureKeepsText()
+{
+    Fixture fx;
+    fx.store->LoadMemos();
+    fx.store->setFileNameFunction([&fx](int i) {
+        return fx.dir.filePath(QStringLiteral("missing-folder/zetto%1.zte").arg(i));
+    });
+    fx.store->setText(0, QStringLiteral("precious"));
+    auto r = fx.store->SaveMemos(1);
+    QCOMPARE(r.failed, 1);
+    QCOMPARE(fx.store->text(0), QStringLiteral("precious"));
+    QCOMPARE(fx.boxes.shown.size(), 1);
+    fx.store->SaveMemos(1);  // still failing: not told again
+    QCOMPARE(fx.boxes.shown.size(), 1);
+    QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("missing-folder")));
+    QCOMPARE(fx.store->SaveMemos(1).written, 1);  // the next save retries
+}
+
+// ---- Delete and restore ----
+
+void TestMemoStore::deleteRestore_data()
+{
+    QTest::addColumn<QString>("fileText");
+    QTest::addColumn<QString>("memoText");
+    QTest::addColumn<zt::BoxAnswer>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("memoAfter");
+    QTest::addColumn<QString>("fileAfter");
+    QTest::addColumn<bool>("deleteModeAfter");
+
+    QTest::newRow("yes deletes, file keeps latest text")
+        << "old" << "latest" << BoxAnswer::Yes << true << "" << "latest" << false;
+    QTest::newRow("no keeps") << "old" << "latest" << BoxAnswer::No << true << "latest" << "old" << true;
+    QTest::newRow("esc keeps") << "old" << "latest" << BoxAnswer::Cancel << true << "latest" << "old"
+                               << true;
+    QTest::newRow("restore mode reloads") << "saved" << "" << BoxAnswer::Yes << false << "saved"
+                                          << "saved" << true;
+    QTest::newRow("empty memo and empty file: delete mode")
+        << "" << "" << BoxAnswer::Yes << true << "" << "" << true;
+}
+
+void TestMemoStore::deleteRestore()
+{
+    QFETCH(QString, fileText);
+    QFETCH(QString, memoText);
+    QFETCH(zt::BoxAnswer, answer);
+    QFETCH(bool, asked);
+    QFETCH(QString, memoAfter);
+    QFETCH(QString, fileAfter);
+    QFETCH(bool, deleteModeAfter);
+
+    Fixture fx;
+    fx.put(2, cp932(fileText));
+    fx.settings.strings[REG_ShowTabName + 2] = QStringLiteral("買い物");
+    fx.store->LoadMemos();
+    fx.store->ReadTabNames();
+    fx.store->setCurrentMemo(2);
+    fx.store->setText(2, memoText);
+    fx.store->UpdateDeleteButton();
+    fx.boxes.answer = answer;
+
+    fx.store->DeleteButtonClick();
+    QCOMPARE(fx.boxes.shown.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(fx.boxes.buttons[0], BoxButtons::YesNo);
+        QCOMPARE(fx.boxes.shown[0],
+                 QStringLiteral("カレントのメモを削除します？\r\n\r\nメモNo = [3]\r\nメモ名称 = [買い物]\r\n\r\n"
+                                "※削除後に復元ボタン押下にて復元できます"));
+    }
+    QCOMPARE(fx.store->text(2), memoAfter);
+    QCOMPARE(QString::fromUtf8(fx.bytes(2)), fileAfter);
+    QCOMPARE(fx.store->deleteMode(), deleteModeAfter);
+}
+
+void TestMemoStore::deleteOnlyNonEmptyMemoSurvivesRestart()
+{
+    Fixture fx;
+    fx.put(0, "keep me");
+    fx.put(1, "other");
+    fx.store->LoadMemos();
+
+    // With another memo still holding text, the next autosave writes the empty memo and the
+    // button returns to delete mode.
+    fx.store->DeleteButtonClick();
+    QVERIFY(!fx.store->deleteMode());
+    fx.store->AutoSaveMemos();
+    QCOMPARE(fx.bytes(0), QByteArray());
+    QVERIFY(fx.store->deleteMode());
+
+    // The only non-empty memo deleted: the guard keeps its file and it is back after a restart.
+    fx.store->setCurrentMemo(1);
+    fx.store->UpdateDeleteButton();
+    fx.store->DeleteButtonClick();
+    fx.store->SaveMemos(30);
+    fx.store->SaveMemoPositions();
+    QCOMPARE(fx.bytes(1), QByteArray("other"));
+    MemoStore &again = fx.reopen();
+    again.LoadMemos();
+    QCOMPARE(again.text(1), QStringLiteral("other"));
+}
+
+// ---- Move and rename ----
+
+void TestMemoStore::moveMemo_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QList<int>>("order");     // which original memo ends up in slots 0 .. 4
+    QTest::addColumn<QList<int>>("rewritten");  // slots whose three settings are written
+
+    QTest::newRow("4 to 0") << 4 << 0 << QList<int>{4, 0, 1, 2, 3} << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("0 to 2") << 0 << 2 << QList<int>{1, 2, 0, 3, 4} << QList<int>{0, 1, 2};
+    QTest::newRow("2 to 2") << 2 << 2 << QList<int>{0, 1, 2, 3, 4} << QList<int>{};
+}
+
+void TestMemoStore::moveMemo()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QList<int>, order);
+    QFETCH(QList<int>, rewritten);
+
+    Fixture fx;
+    const TextEncoding encodings[5] = {TextEncoding::Cp932, TextEncoding::Utf8Bom, TextEncoding::Utf16LE,
+                                       TextEncoding::Utf16BE, TextEncoding::Utf8};
+    auto textOf = [](int k) { return QStringLiteral("メモ本文%1").arg(k); };
+    auto fontOf = [](int k) { return FontSpec{k, QStringLiteral("Font%1").arg(k), 10 + k, k % 4}; };
+    for (int k = 0; k < 5; ++k) {
+        fx.put(k, encodeText(textOf(k), encodings[k]));
+        fx.settings.fonts[REG_EnvFontMemo + k] = fontOf(k);
+        fx.settings.ints[REG_EnvMemoBackColor + k] = 1000 + k;
+        fx.settings.strings[REG_ShowTabName + k] = QStringLiteral("名前%1").arg(k);
+    }
+    fx.settings.ints[REG_ShowZettoCount] = 5;
+    fx.store->LoadMemos();
+    fx.store->LoadMemoLooks();
+    fx.store->ReadTabNames();
+    fx.store->ApplyMemoCount();
+    fx.store->setCurrentMemo(from);
+    fx.settings.written.clear();
+
+    QCOMPARE(fx.store->MoveMemo(from, to), from != to);
+    QCOMPARE(fx.store->currentMemo(), to);
+    for (int q = 0; q < 5; ++q) {
+        const int k = order[q];
+        QCOMPARE(fx.store->text(q), textOf(k));
+        QCOMPARE(fx.store->encoding(q), encodings[k]);
+        QCOMPARE(fx.store->font(q), fontOf(k));
+        QCOMPARE(fx.store->backColor(q), 1000 + k);
+        QCOMPARE(fx.store->tabName(q), QStringLiteral("名前%1").arg(k));
+    }
+
+    QList<int> expected;
+    for (int q : rewritten)
+        expected << REG_EnvFontMemo + q << REG_EnvMemoBackColor + q << REG_ShowTabName + q;
+    QList<int> written = fx.settings.written;
+    std::sort(expected.begin(), expected.end());
+    std::sort(written.begin(), written.end());
+    QCOMPARE(written, expected);
+    for (int q : rewritten) {
+        QCOMPARE(fx.settings.fonts[REG_EnvFontMemo + q], fontOf(order[q]));
+        QCOMPARE(fx.settings.ints[REG_EnvMemoBackColor + q], 1000 + order[q]);
+    }
+
+    // No file is written by the move; the next save writes each moved text in its own encoding.
+    for (int q = 0; q < 5; ++q)
+        QVERIFY(fx.untouched(q));
+    fx.store->SaveMemos(5);
+    for (int q = 0; q < 5; ++q)
+        QCOMPARE(fx.bytes(q), encodeText(textOf(order[q]), encodings[order[q]]));
+}
+
+void TestMemoStore::moveSubmenu()
+{
+    Fixture fx;
+    fx.settings.ints[REG_ShowZettoCount] = 3;
+    const int count = fx.store->ReadShowMemoCount();
+    QList<int> enabled;
+    for (int k = 1; k <= 30; ++k) {
+        if (MemoStore::moveItemEnabled(k, count))
+            enabled << k;
+    }
+    QCOMPARE(enabled, (QList<int>{1, 2, 3}));
+    QVERIFY(MemoStore::moveItemEnabled(30, 30));
+    QVERIFY(!MemoStore::moveItemEnabled(30, 29));
+}
+
+void TestMemoStore::rename()
+{
+    Fixture fx;
+    fx.settings.strings[REG_ShowTabName + 1] = QStringLiteral("メモ２");
+    fx.store->ReadTabNames();
+    fx.settings.written.clear();
+
+    QVERIFY(!fx.store->RenameTab(1, QStringLiteral("メモ２")));
+    QVERIFY(fx.settings.written.isEmpty());
+
+    QVERIFY(fx.store->RenameTab(1, QString()));  // an empty name is accepted
+    QCOMPARE(fx.settings.written, QList<int>{REG_ShowTabName + 1});
+    QCOMPARE(fx.store->tabName(1), QString());
+}
+
+// ---- Stored values out of range ----
+
+void TestMemoStore::storedValuesBroughtIntoRange_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("activeTab");
+    QTest::addColumn<int>("expectedCount");
+    QTest::addColumn<int>("expectedCurrent");
+
+    QTest::newRow("normal") << 5 << 4 << 5 << 4;
+    QTest::newRow("tab at the count") << 3 << 3 << 3 << 0;
+    QTest::newRow("negative tab") << 3 << -1 << 3 << 0;
+    QTest::newRow("count 0 (also \"abc\")") << 0 << 0 << 1 << 0;
+    QTest::newRow("count 31") << 31 << 29 << 30 << 29;
+    QTest::newRow("huge values") << 2000000000 << 2000000000 << 30 << 0;
+    QTest::newRow("negative count") << -7 << 0 << 1 << 0;
+}
+
+void TestMemoStore::storedValuesBroughtIntoRange()
+{
+    QFETCH(int, count);
+    QFETCH(int, activeTab);
+    QFETCH(int, expectedCount);
+    QFETCH(int, expectedCurrent);
+
+    Fixture fx;
+    fx.settings.ints[REG_ShowZettoCount] = count;
+    fx.settings.ints[REG_ZettoActiveTab] = activeTab;
+    fx.store->LoadMemos();
+    QCOMPARE(fx.store->ApplyMemoCount(), expectedCurrent);
+    QCOMPARE(fx.store->showMemoCount(), expectedCount);
+    fx.store->setText(fx.store->currentMemo(), QStringLiteral("x"));
+    fx.store->AutoSaveMemos();  // indexes the visible slots and the current one
+    QCOMPARE(fx.store->currentMemo(), expectedCurrent);
+}
+
+// ---- Positions ----
+
+void TestMemoStore::positions_data()
+{
+    QTest::addColumn<QByteArray>("fileBytes");
+    QTest::addColumn<QList<int>>("stored");     // first line, caret, length as the settings hold them
+    QTest::addColumn<QList<int>>("editor");     // as the editor counts them
+    QTest::addColumn<QList<int>>("storedBack");  // written back by the next position save
+
+    const QByteArray abc("ab\r\ncd\r\nef");
+    QTest::newRow("caret after a break") << abc << QList<int>{1, 4, 0} << QList<int>{1, 3, 0}
+                                         << QList<int>{1, 4, 0};
+    QTest::newRow("selection over a break") << abc << QList<int>{0, 1, 5} << QList<int>{0, 1, 4}
+                                            << QList<int>{0, 1, 5};
+    QTest::newRow("inside CR LF lands before it") << abc << QList<int>{0, 3, 0} << QList<int>{0, 2, 0}
+                                                  << QList<int>{0, 2, 0};
+    QTest::newRow("beyond the end") << abc << QList<int>{99, 500, 40} << QList<int>{2, 8, 0}
+                                    << QList<int>{2, 10, 0};
+    QTest::newRow("negative") << abc << QList<int>{-3, -1, -9} << QList<int>{0, 0, 0}
+                              << QList<int>{0, 0, 0};
+    QTest::newRow("empty memo") << QByteArray() << QList<int>{5, 5, 5} << QList<int>{0, 0, 0}
+                                << QList<int>{0, 0, 0};
+}
+
+void TestMemoStore::positions()
+{
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(QList<int>, stored);
+    QFETCH(QList<int>, editor);
+    QFETCH(QList<int>, storedBack);
+
+    Fixture fx;
+    fx.put(7, fileBytes);
+    fx.settings.ints[REG_MemoScrollPos + 7] = stored[0];
+    fx.settings.ints[REG_MemoSelStart + 7] = stored[1];
+    fx.settings.ints[REG_MemoSelLength + 7] = stored[2];
+    fx.store->LoadMemos();
+    const MemoPosition p = fx.store->position(7);
+    QCOMPARE((QList<int>{p.firstLine, p.selStart, p.selLength}), editor);
+
+    fx.settings.written.clear();
+    fx.store->SaveMemoPositions();
+    QCOMPARE(fx.settings.ints[REG_MemoScrollPos + 7], storedBack[0]);
+    QCOMPARE(fx.settings.ints[REG_MemoSelStart + 7], storedBack[1]);
+    QCOMPARE(fx.settings.ints[REG_MemoSelLength + 7], storedBack[2]);
+    for (int id : fx.settings.written)  // only slot 7 had values to correct
+        QVERIFY(id == REG_MemoScrollPos + 7 || id == REG_MemoSelStart + 7 || id == REG_MemoSelLength + 7);
+
+    // An editor position is stored counting CR LF as two.
+    fx.store->setPosition(7, MemoPosition{0, 6, 2});
+    fx.store->SaveMemoPositions();
+    if (!fileBytes.isEmpty()) {
+        QCOMPARE(fx.settings.ints[REG_MemoSelStart + 7], 8);
+        QCOMPARE(fx.settings.ints[REG_MemoSelLength + 7], 2);
+    }
+}
+
+void TestMemoStore::writeMemoOneAndIsUpdate()
+{
+    Fixture fx;
+    fx.put(4, "same\r\n");
+    fx.store->LoadMemos();
+    QVERIFY(fx.store->IsUpdateMemo(4, QStringLiteral("same\r\n")));
+    QVERIFY(!fx.store->IsUpdateMemo(4, QStringLiteral("other")));
+    QVERIFY(fx.store->IsUpdateMemo(-1, QStringLiteral("x")));
+    QVERIFY(fx.store->IsUpdateMemo(30, QStringLiteral("x")));
+
+    // Written unconditionally, even with the same text.
+    QVERIFY(fx.store->WriteMemoOne(4, QStringLiteral("same\r\n")));
+    QVERIFY(!fx.untouched(4));
+    QVERIFY(fx.store->WriteMemoOne(5, QStringLiteral("restored\r\nline")));
+    QCOMPARE(fx.bytes(5), QByteArray("restored\r\nline"));
+    QCOMPARE(fx.store->text(5), QStringLiteral("restored\nline"));
+    QVERIFY(!fx.store->WriteMemoOne(30, QStringLiteral("x")));
+    QVERIFY(!fx.store->WriteMemoOne(-1, QStringLiteral("x")));
+    QVERIFY(!QFile::exists(fx.path(30)));
+}
+
+QTEST_APPLESS_MAIN(TestMemoStore)
+#include "test_memostore.moc"

@@ -1,0 +1,290 @@
+// The per-day diary: folder scan, reading and writing through the editor, the title.
+#include <QtTest>
+
+#include "calendar/Diary.h"
+#include "platform/TextCodec.h"
+
+using namespace zt;
+
+namespace {
+
+class FakeMemo : public IDiaryMemo {
+public:
+    QString text;
+    bool readOnly = false;
+    QString diaryText() const override { return text; }
+    void setDiaryText(const QString &t) override { text = t; }
+    void setDiaryReadOnly(bool r) override { readOnly = r; }
+};
+
+class FakeTitle : public IDiaryTitle {
+public:
+    QString text;
+    qint32 colour = -1;
+    void setDiaryTitle(const QString &t, qint32 c) override
+    {
+        text = t;
+        colour = c;
+    }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+class TestDiary : public QObject {
+    Q_OBJECT
+private slots:
+    void scan_data();
+    void scan();
+    void scanIgnoresLinks();
+    void writeReadDelete();
+    void unchangedTextIsNotRewritten();
+    void failedWriteKeepsText();
+    void unreadableDayIsNotDeleted();
+    void daysBefore2000AreRefused();
+    void title_data();
+    void title();
+    void runTimeInfo();
+};
+
+void TestDiary::scan_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("key");  // empty: not a diary
+    QTest::newRow("month folder") << "202401/20240101.txt" << "20240101";
+    QTest::newRow("any depth") << "old/2023/202312/20231224.txt" << "20231224";
+    QTest::newRow("directly in the root") << "20240102.txt" << "20240102";
+    QTest::newRow("upper-case extension") << "202401/20240103.TXT" << "";
+    QTest::newRow("no such date") << "202402/20240230.txt" << "";
+    QTest::newRow("not digits") << "202401/2024010a.txt" << "";
+    QTest::newRow("longer name") << "202401/20240104.txt.bak" << "";
+    QTest::newRow("year 0") << "000001/00000101.txt" << "";
+}
+
+void TestDiary::scan()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, key);
+    QTemporaryDir root;
+    QVERIFY(writeAll(root.filePath(file), "x\r\n"));
+    DiaryStore d;
+    d.SetDiaryFolder(root.path());
+    QCOMPARE(d.DiaryCount(), key.isEmpty() ? 0 : 1);
+    if (!key.isEmpty())
+        QVERIFY(d.IsDiary(key));
+
+    // A root that does not exist leaves the marks as they were.
+    d.SetDiaryFolder(root.filePath("missing"));
+    QCOMPARE(d.DiaryCount(), key.isEmpty() ? 0 : 1);
+}
+
+void TestDiary::scanIgnoresLinks()
+{
+    QTemporaryDir root, outside;
+    QVERIFY(writeAll(root.filePath("202401/20240101.txt"), "a\r\n"));
+    QVERIFY(writeAll(outside.filePath("202402/20240201.txt"), "b\r\n"));
+    // A link back to the root would make a walk that follows links endless.
+    QVERIFY(QFile::link(root.path(), root.filePath("202401/loop")));
+    QVERIFY(QFile::link(outside.path(), root.filePath("elsewhere")));
+    QVERIFY(QFile::link(outside.filePath("202402/20240201.txt"), root.filePath("20240202.txt")));
+    DiaryStore d;
+    d.SetDiaryFolder(root.path());
+    QCOMPARE(d.DiaryCount(), 1);
+    QVERIFY(d.IsDiary("20240101"));
+}
+
+void TestDiary::writeReadDelete()
+{
+    QTemporaryDir tmp;
+    const QString root = tmp.filePath("Diary");  // not made yet: the first write makes it
+    FakeMemo memo;
+    DiaryStore d;
+    d.SetDiaryMemo(&memo);
+    d.SetDiaryFolder(root);
+
+    const QDate may15(2024, 5, 15), may16(2024, 5, 16);
+    QCOMPARE(d.ChangeDiaryDate(may15).status, DiaryStatus::Read);
+    QCOMPARE(memo.text, QString());
+    QVERIFY(!memo.readOnly);
+    memo.text = QStringLiteral("晴れ\n散歩");
+    // Moving on writes the day in code page 932 with CR LF and marks it.
+    QCOMPARE(d.ChangeDiaryDate(may16).status, DiaryStatus::Read);
+    const QString file = root + "/202405/20240515.txt";
+    QCOMPARE(readAll(file), encodeText(QStringLiteral("晴れ\r\n散歩\r\n"), TextEncoding::Cp932));
+    QVERIFY(d.IsDiary("20240515"));
+    QCOMPARE(memo.text, QString());  // May 16 has no diary
+    QCOMPARE(d.DiaryReadDate(), may16);
+
+    // Back to May 15: its text returns.
+    QCOMPARE(d.ChangeDiaryDate(may15).status, DiaryStatus::Read);
+    QCOMPARE(memo.text, QStringLiteral("晴れ\n散歩"));
+
+    // Emptied: file and mark go.
+    memo.text.clear();
+    QCOMPARE(d.UpdateDiary().status, DiaryStatus::Deleted);
+    QVERIFY(!QFileInfo::exists(file));
+    QVERIFY(!d.IsDiary("20240515"));
+    QCOMPARE(d.DiaryCount(), 0);
+
+    // A fresh scan agrees with what the writes left.
+    memo.text = QStringLiteral("雨");
+    QCOMPARE(d.WriteDiary(may16).status, DiaryStatus::Written);
+    DiaryStore rescan;
+    rescan.SetDiaryFolder(root);
+    QCOMPARE(rescan.DiaryCount(), 1);
+    QVERIFY(rescan.IsDiary("20240516"));
+}
+
+void TestDiary::unchangedTextIsNotRewritten()
+{
+    QTemporaryDir root;
+    const QString file = root.filePath("202405/20240515.txt");
+    // A UTF-8 file with a mark: a rewrite would change its bytes.
+    const QByteArray bytes = "\xEF\xBB\xBF" + QStringLiteral("①☃\r\n二行目\r\n").toUtf8();
+    QVERIFY(writeAll(file, bytes));
+    FakeMemo memo;
+    DiaryStore d;
+    d.SetDiaryMemo(&memo);
+    d.SetDiaryFolder(root.path());
+    QCOMPARE(d.ReadDiary(QDate(2024, 5, 15)).status, DiaryStatus::Read);
+    QCOMPARE(memo.text, QStringLiteral("①☃\n二行目"));
+    QCOMPARE(d.UpdateDiary().status, DiaryStatus::Unchanged);
+    QCOMPARE(readAll(file), bytes);
+    // Changed text is written back in the encoding the file was in.
+    memo.text += QStringLiteral("\n三行目");
+    QCOMPARE(d.UpdateDiary().status, DiaryStatus::Written);
+    QCOMPARE(readAll(file), "\xEF\xBB\xBF" + QStringLiteral("①☃\r\n二行目\r\n三行目\r\n").toUtf8());
+}
+
+void TestDiary::failedWriteKeepsText()
+{
+    QTemporaryDir root;
+    // A plain file where the month folder belongs: the folder cannot be made.
+    QVERIFY(writeAll(root.filePath("202405"), "in the way"));
+    FakeMemo memo;
+    FakeTitle title;
+    DiaryStore d;
+    d.SetDiaryMemo(&memo);
+    d.SetDiaryTitle(&title);
+    d.SetDiaryFolder(root.path());
+    d.ReadDiary(QDate(2024, 5, 15));
+    const QString shownTitle = title.text;
+    memo.text = QStringLiteral("大事なこと");
+
+    const DiaryResult r = d.ChangeDiaryDate(QDate(2024, 5, 16));
+    QCOMPARE(r.status, DiaryStatus::Failed);
+    QVERIFY(!r.ok());
+    QVERIFY(!r.error.isEmpty());
+    // The editor still holds the text and still belongs to May 15.
+    QCOMPARE(memo.text, QStringLiteral("大事なこと"));
+    QCOMPARE(d.DiaryReadDate(), QDate(2024, 5, 15));
+    QCOMPARE(title.text, shownTitle);
+    QVERIFY(!d.IsDiary("20240515"));
+
+    // Once the way is clear the next save stores it for the right day.
+    QVERIFY(QFile::remove(root.filePath("202405")));
+    QCOMPARE(d.UpdateDiary().status, DiaryStatus::Written);
+    QCOMPARE(readAll(root.filePath("202405/20240515.txt")),
+             encodeText(QStringLiteral("大事なこと\r\n"), TextEncoding::Cp932));
+    QVERIFY(d.IsDiary("20240515"));
+}
+
+void TestDiary::unreadableDayIsNotDeleted()
+{
+    QTemporaryDir root;
+    // The day file's path exists but is not a readable file.
+    QVERIFY(QDir().mkpath(root.filePath("202405/20240515.txt")));
+    FakeMemo memo;
+    DiaryStore d;
+    d.SetDiaryMemo(&memo);
+    d.SetDiaryFolder(root.path());
+    memo.text = QStringLiteral("前の日");
+    QCOMPARE(d.ReadDiary(QDate(2024, 5, 15)).status, DiaryStatus::Failed);
+    QVERIFY(memo.readOnly);
+    QCOMPARE(memo.text, QString());
+    QCOMPARE(d.ChangeDiaryDate(QDate(2024, 5, 16)).status, DiaryStatus::Read);
+    QVERIFY(QFileInfo(root.filePath("202405/20240515.txt")).isDir());
+    QVERIFY(!memo.readOnly);
+}
+
+void TestDiary::daysBefore2000AreRefused()
+{
+    QTemporaryDir root;
+    QVERIFY(writeAll(root.filePath("199912/19991231.txt"), "old\r\n"));
+    FakeMemo memo;
+    DiaryStore d;
+    d.SetDiaryMemo(&memo);
+    d.SetDiaryFolder(root.path());
+    QVERIFY(d.IsDiary("19991231"));
+
+    // Shown, read-only, and saved as it was.
+    QCOMPARE(d.ReadDiary(QDate(1999, 12, 31)).status, DiaryStatus::Read);
+    QCOMPARE(memo.text, QStringLiteral("old"));
+    QVERIFY(memo.readOnly);
+    QVERIFY(d.UpdateDiary().ok());
+
+    // Text that cannot be kept is refused out loud instead of dropped.
+    QCOMPARE(d.ReadDiary(QDate(1999, 12, 30)).status, DiaryStatus::Read);
+    QVERIFY(memo.readOnly);
+    memo.text = QStringLiteral("typed anyway");
+    const DiaryResult r = d.UpdateDiary();
+    QCOMPARE(r.status, DiaryStatus::Refused);
+    QVERIFY(!r.error.isEmpty());
+    QVERIFY(!QFileInfo::exists(root.filePath("199912/19991230.txt")));
+
+    QCOMPARE(d.ChangeDiaryDate(QDate(2000, 1, 1)).status, DiaryStatus::Refused);
+    QVERIFY(!memo.readOnly);
+}
+
+void TestDiary::title_data()
+{
+    QTest::addColumn<QString>("rokuyou");
+    QTest::addColumn<QString>("holiday");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("rokuyou and holiday") << "先負" << "元日" << "【日記】2024/01/01(月) [先負] 元日";
+    QTest::newRow("rokuyou only") << "先負" << "" << "【日記】2024/01/01(月) [先負] ";
+    QTest::newRow("holiday only") << "" << "元日" << "【日記】2024/01/01(月) 元日";
+    QTest::newRow("neither") << "" << "" << "【日記】2024/01/01(月) ";
+}
+
+void TestDiary::title()
+{
+    QFETCH(QString, rokuyou);
+    QFETCH(QString, holiday);
+    QFETCH(QString, expected);
+    FakeTitle title;
+    DiaryStore d;
+    d.SetDiaryTitle(&title);
+    d.SetDayInfo({[&](const QDate &) { return rokuyou; }, [&](const QDate &) { return holiday; },
+                  [](const QDate &dt) { return dt.dayOfWeek() == 1 ? qint32(0x0000FF) : 0; }});
+    // No folder and no editor: the title is still shown.
+    QCOMPARE(d.ReadDiary(QDate(2024, 1, 1)).status, DiaryStatus::Nothing);
+    QCOMPARE(title.text, expected);
+    QCOMPARE(title.colour, qint32(0x0000FF));
+    QCOMPARE(d.DiaryReadDate(), QDate(2024, 1, 1));
+}
+
+void TestDiary::runTimeInfo()
+{
+    PcRunTimeTable t;
+    QCOMPARE(t.GetPcRunInfoString("20240101"), QStringLiteral("PC稼動時間=未起動"));
+    t.SetPcRunTime("20240101", 95);
+    QVERIFY(t.IsPcRunTime("20240101"));
+    QCOMPARE(t.GetPcRunTimeNN(2024, 1, 1), 95);
+    QCOMPARE(t.GetPcRunInfoString("20240101"), QStringLiteral("PC稼動時間=95分間"));
+}
+
+QTEST_GUILESS_MAIN(TestDiary)
+#include "test_diary.moc"

@@ -1,5 +1,7 @@
 #include "settings/IniFile.h"
 
+#include <algorithm>
+
 namespace zt {
 
 namespace {
@@ -104,6 +106,15 @@ IniFile IniFile::fromText(const QString &text)
 
 IniFile IniFile::fromBytes(const QByteArray &bytes)
 {
+    // Plain ASCII is the same text in every encoding the file may be in. Reading it directly also
+    // keeps control characters as they are: the code page 932 table of the converter swaps
+    // 0x1A, 0x1C and 0x7F, which would change values written here on the next read.
+    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii) {
+        IniFile f = fromText(QString::fromLatin1(bytes));
+        f.m_readEncoding = TextEncoding::Utf8;
+        return f;
+    }
     const DecodedText d = decodeText(bytes);
     IniFile f = fromText(d.text);
     f.m_readEncoding = d.encoding;

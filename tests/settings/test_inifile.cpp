@@ -128,6 +128,7 @@ void TestIniFile::valueRoundTrip_data()
     QTest::newRow("brackets") << "[Section]" << "[Section]";
     QTest::newRow("Japanese") << "ＭＳ Ｐゴシック" << "ＭＳ Ｐゴシック";
     QTest::newRow("ideographic space kept plain") << "\u3000字\u3000" << "\u3000字\u3000";
+    QTest::newRow("control characters") << "a\x1a\x1c\x7f\tb" << "a\x1a\x1c\x7f\tb";
     QTest::newRow("leading blank") << "  lead" << "\"  lead\"";
     QTest::newRow("trailing tab") << "trail\t" << "\"trail\t\"";
     QTest::newRow("only blanks") << "   " << "\"   \"";

@@ -1,0 +1,42 @@
+// Feeds arbitrary bytes to the INI engine as a settings file. Besides not crashing, one edit must
+// read back exactly after a rewrite and leave every other value and section as it was.
+#include "settings/IniFile.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const zt::IniFile ini = zt::IniFile::fromBytes(bytes);
+    const QString section = QStringLiteral("Fuzz");
+    const QString key = QStringLiteral("Key");
+
+    const QStringList sections = ini.sections();
+    QList<std::pair<QString, QString>> before;  // (section + '\n' + key, value) of the other keys
+    for (const QString &s : sections) {
+        for (const QString &k : ini.keys(s)) {
+            if (s.compare(section, Qt::CaseInsensitive) == 0 && k.compare(key, Qt::CaseInsensitive) == 0)
+                continue;
+            before.append({s + u'\n' + k, ini.value(s, k).value_or(QString())});
+        }
+    }
+
+    // The value is taken from the input too, so line breaks, quotes and blanks all show up.
+    const QString value = QString::fromUtf8(bytes.right(48));
+    zt::IniFile edited = ini;
+    edited.setValue(section, key, value);
+    const zt::IniFile back = zt::IniFile::fromBytes(edited.toBytes());
+
+    if (back.value(section, key) != std::optional<QString>(value))
+        abort();
+    const bool hadSection = ini.sections().contains(section, Qt::CaseInsensitive);
+    if (back.sections().size() != sections.size() + (hadSection ? 0 : 1))
+        abort();
+    for (const auto &[where, v] : before) {
+        const qsizetype nl = where.indexOf(u'\n');
+        if (back.value(where.left(nl), where.mid(nl + 1)) != std::optional<QString>(v))
+            abort();
+    }
+    return 0;
+}

@@ -1,0 +1,340 @@
+#include "calendar/KWCalendarCore.h"
+
+#include "app/FormatDateTime.h"
+#include "calendar/CalendarNames.h"
+#include "calendar/LunarCalendar.h"
+
+#include <algorithm>
+
+namespace zt {
+
+KWCalendarCore::KWCalendarCore()
+{
+    const TDateTime now = NowDateTime();
+    FDate = FDateTop = FDateLast = mdDateClick2 = now;
+    // The holiday table starts with the built-in holidays (HolidayTable's constructor).
+    mdDateClick = FDate;
+    mnDateClick = 0;
+    mdtDiaryRead = 0;
+}
+
+// ---- layout ---------------------------------------------------------------------------------------
+
+void KWCalendarCore::SetViewMetrics(int nWidth, int nHeight, int nFontHeight)
+{
+    mnViewWidth = std::max(0, nWidth);
+    mnViewHeight = std::max(0, nHeight);
+    mnFontHeight = std::max(1, nFontHeight);
+    LayoutPass();
+}
+
+void KWCalendarCore::LayoutPass()
+{
+    mnHeight = mnFontHeight;
+    mnXLen = mnHeight + 2 * FOffsetX;
+    mnYLen = mnHeight + 2 * FOffsetY;
+    if (FList) {
+        mnYLen = std::max(mnYLen, mnViewHeight / 33);
+        const int colWidth = std::max(1, 8 * mnXLen + 6);
+        mnColumns = std::clamp(mnViewWidth / colWidth, 1, 12);
+        mnRows = 1;
+    } else {
+        const int width = mnViewWidth + (FShowWeekNo ? 0 : mnXLen);
+        const int bw = std::max(1, 8 * mnXLen + 2);
+        const int bh = std::max(1, 8 * mnYLen + 10);
+        mnColumns = std::clamp(width / bw, 1, 12);
+        mnRows = std::clamp(mnViewHeight / bh, 1, 10);
+    }
+    if (monthIndex(FDate) <= monthIndex(FDateTop))
+        FDateTop = FDate;
+    const QDate top = DateTimeToQDate(FDateTop);
+    const QDate last = QDate(top.year(), top.month(), 1).addMonths(mnColumns * mnRows - 1);
+    FDateLast = CalendarDate(last);
+}
+
+void KWCalendarCore::Repaint()
+{
+    LayoutPass();
+    if (mHooks.repaint)
+        mHooks.repaint();
+}
+
+void KWCalendarCore::Refresh()
+{
+    if (IsChangeCalendar(FDate, FDateTop, FDateLast)) {
+        Repaint();
+        return;
+    }
+    LayoutPass();
+    if (mHooks.refresh)
+        mHooks.refresh();
+}
+
+int KWCalendarCore::monthIndex(TDateTime dt)
+{
+    const QDate d = DateTimeToQDate(dt);
+    return d.year() * 12 + d.month();
+}
+
+// ---- navigation -----------------------------------------------------------------------------------
+
+bool KWCalendarCore::IsChangeCalendar(TDateTime dtCurrent, TDateTime dtTop, TDateTime dtLast)
+{
+    const int c = monthIndex(dtCurrent);
+    const int t = monthIndex(dtTop);
+    const int l = monthIndex(dtLast);
+    int shift = 0;
+    if (c < t)
+        shift = c - t;
+    else if (c > l)
+        shift = c - l;
+    else
+        return false;
+    FDateTop = IncMonth(FDateTop, shift);
+    FDateLast = IncMonth(FDateLast, shift);
+    return true;
+}
+
+void KWCalendarCore::SetDate(TDateTime dt)
+{
+    FDate = dt;
+    Refresh();
+}
+
+void KWCalendarCore::PrevMonth()
+{
+    const QDate top = DateTimeToQDate(FDateTop);
+    const QDate last = DateTimeToQDate(FDateLast);
+    FDateTop = CalendarDate(QDate(top.year(), top.month(), 1).addMonths(-1));
+    FDateLast = CalendarDate(QDate(last.year(), last.month(), 1).addMonths(-1));
+    if (monthIndex(FDate) > monthIndex(FDateLast))
+        FDate = FDateLast;
+    Repaint();
+}
+
+void KWCalendarCore::NextMonth()
+{
+    const QDate top = DateTimeToQDate(FDateTop);
+    const QDate last = DateTimeToQDate(FDateLast);
+    FDateTop = CalendarDate(QDate(top.year(), top.month(), 1).addMonths(1));
+    FDateLast = CalendarDate(QDate(last.year(), last.month(), 1).addMonths(1));
+    if (monthIndex(FDate) < monthIndex(FDateTop))
+        FDate = FDateTop;
+    Repaint();
+}
+
+void KWCalendarCore::PrevYear()
+{
+    const QDate top = DateTimeToQDate(FDateTop);
+    int y = top.year();
+    if (top.month() == 1)
+        --y;
+    FDateTop = FDate = CalendarDate(y, 1, 1);
+    Repaint();
+}
+
+void KWCalendarCore::NextYear()
+{
+    const int y = DateTimeToQDate(FDateTop).year() + 1;
+    FDateTop = FDate = CalendarDate(y, 1, 1);
+    Repaint();
+}
+
+void KWCalendarCore::ShowToday()
+{
+    FDate = NowDateTime();
+    const QDate today = DateTimeToQDate(FDate);
+    if (monthIndex(FDate) >= monthIndex(FDateTop))
+        FDateTop = CalendarDate(today.year(), today.month(), 1);
+    Repaint();
+    SetClickDate(FDate);
+}
+
+void KWCalendarCore::PrevWeek()
+{
+    SetClickDate(FDate - 7);
+    MoveDay();
+}
+
+void KWCalendarCore::NextWeek()
+{
+    SetClickDate(FDate + 7);
+    MoveDay();
+}
+
+void KWCalendarCore::PrevDay()
+{
+    SetClickDate(FDate - 1);
+    MoveDay();
+}
+
+void KWCalendarCore::NextDay()
+{
+    SetClickDate(FDate + 1);
+    MoveDay();
+}
+
+void KWCalendarCore::MoveDay()
+{
+    if (mdDateClick == FDate)
+        return;
+    FDate = mdDateClick;
+    Refresh();
+}
+
+void KWCalendarCore::SetClickDate(TDateTime dt)
+{
+    if (mdtDiaryRead != 0 && mHooks.writeDiary)
+        mHooks.writeDiary(mdtDiaryRead);
+    mdDateClick = dt;
+    if (mHooks.readDiary)
+        mHooks.readDiary(dt);
+}
+
+// ---- day texts ------------------------------------------------------------------------------------
+
+QString KWCalendarCore::spanText(TDateTime dt, int *days) const
+{
+    const qint64 d = DateTimeToQDate(NowDateTime()).daysTo(DateTimeToQDate(dt));
+    if (days)
+        *days = int(d);
+    if (d < 0)
+        return QString::number(-d) + QStringLiteral("日前");
+    if (d == 0)
+        return QStringLiteral("本日");
+    return QString::number(d) + QStringLiteral("日後");
+}
+
+int KWCalendarCore::GetDaySpan(QString &sYYYYMMDD, QString &sSpan) const
+{
+    int d = 0;
+    sSpan = spanText(FDate, &d);
+    sYYYYMMDD = FormatDateTime(FSpanFormat, DateTimeToQDateTime(FDate));
+    return d;
+}
+
+QString KWCalendarCore::GetDaySpan2(TDateTime dt) const
+{
+    return FormatDateTime(FSpanFormat, DateTimeToQDateTime(dt)) + QStringLiteral("は、") + spanText(dt, nullptr);
+}
+
+qint32 KWCalendarCore::GetDateColor(TDateTime dt) const
+{
+    const QDate d = DateTimeToQDate(dt);
+    if (mHolidays.IsHoliday(YYYYMMDDtoKey(d)))
+        return FColorHoliday;
+    switch (d.dayOfWeek()) {
+    case 7:
+        return FColorSunday;
+    case 6:
+        return FColorSaturday;
+    default:
+        return FColorWeekday;
+    }
+}
+
+// ---- holidays -------------------------------------------------------------------------------------
+
+bool KWCalendarCore::LoadHolidayFile(const QString &sFileName)
+{
+    const bool read = mHolidays.LoadHolidayFile(sFileName);
+    Repaint();
+    return read;
+}
+
+bool KWCalendarCore::IsCurrentHoliday() const
+{
+    return mHolidays.IsHoliday(YYYYMMDDtoKey(DateTimeToQDate(FDate)));
+}
+
+QString KWCalendarCore::GetCurrentHolidayName() const
+{
+    return mHolidays.GetHolidayName(YYYYMMDDtoKey(DateTimeToQDate(FDate)));
+}
+
+// ---- vocabulary -----------------------------------------------------------------------------------
+
+QString KWCalendarCore::GetRokuyou(TDateTime dt) const
+{
+    if (!FShowRoku)
+        return QString();
+    return RokuyouOf(DateTimeToQDate(dt), FRokuyou);
+}
+
+QString KWCalendarCore::GetMonthName(int nMonth, bool bKanji) const
+{
+    return zt::GetMonthName(nMonth, bKanji);
+}
+
+QString KWCalendarCore::GetWeekName(int nWeek, bool bShort) const
+{
+    return WeekdayName(nWeek, FWeekName, bShort);
+}
+
+int KWCalendarCore::GetWeekNo(const QDate &day, int nYYYY) const
+{
+    if (FWeekNoEx) {
+        const QDate saturday = day.addDays(6 - day.dayOfWeek() % 7);
+        return GetWeekNoFrom(saturday.year(), FWeekNoMonth, FWeekNoDay, saturday.year(), saturday.month(),
+                             saturday.day());
+    }
+    return StandardWeekNoOfDay(day, nYYYY, FWeekNoMin);
+}
+
+// ---- properties -----------------------------------------------------------------------------------
+
+void KWCalendarCore::SetList(bool b)
+{
+    if (FList == b)
+        return;
+    FList = b;
+    FDateTop = FDate;
+    Repaint();
+}
+
+void KWCalendarCore::SetDiaryFolder(const QString &s)
+{
+    FDiaryFolder = s;
+    if (mHooks.diaryFolderChanged)
+        mHooks.diaryFolderChanged(s);
+}
+
+void KWCalendarCore::SetWeekNoMin(int n)
+{
+    setProp(FWeekNoMin, std::clamp(n, 1, 7));
+}
+
+void KWCalendarCore::SetWeekNoMonth(int n)
+{
+    n = std::clamp(n, 1, 12);
+    if (FWeekNoMonth == n)
+        return;
+    FWeekNoMonth = n;
+    if (FWeekNoEx)
+        Repaint();
+}
+
+void KWCalendarCore::SetWeekNoDay(int n)
+{
+    n = std::clamp(n, 1, 31);
+    // The month lengths of the setting ignore leap years: February is 28.
+    static const int kLength[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    n = std::min(n, kLength[FWeekNoMonth - 1]);
+    if (FWeekNoDay == n)
+        return;
+    FWeekNoDay = n;
+    if (FWeekNoEx)
+        Repaint();
+}
+
+void KWCalendarCore::SetColorMonth(qint32 c)
+{
+    const bool changed = FColorMonth != c;
+    FColorMonth = c;
+    if (mHooks.monthFontColorChanged)
+        mHooks.monthFontColorChanged(c);
+    if (changed)
+        Repaint();
+}
+
+}  // namespace zt

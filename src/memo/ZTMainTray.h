@@ -1,0 +1,92 @@
+#pragma once
+// The main window's life in the notification area: the tray icon and its menu, showing and
+// hiding (with the opening and closing animation), the show/hide hot key, the close box that only
+// hides, always-on-top, and what happens where the desktop has no tray at all.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+class QVariantAnimation;
+class QWidget;
+
+namespace zt {
+
+class HotKeyService;
+class IHotKeyBackend;
+
+class TrayController : public QObject {
+    Q_OBJECT
+public:
+    // window: the main window. backend: where hot-key presses come from; null uses the X11
+    // listener of the running display. The hot key is registered later, by RegisterAtStartup of
+    // hotKeys() (the settings dialog does it when it is created).
+    explicit TrayController(QWidget *window, IHotKeyBackend *backend = nullptr,
+                            QObject *parent = nullptr);
+    ~TrayController() override;
+
+    // Shown means visible and not minimised; a window on its way out (closing animation)
+    // already counts as hidden.
+    bool isShown() const;
+    // Makes the main window visible, grown out of its centre when REG_ShowAnimation is 0.
+    void ShowMainWindow();
+    // Hides it, shrunk to its centre first when REG_ShowAnimation is 0.
+    void HideMainWindow();
+    void ToggleMainWindow();
+    // First showing: bHide (REG_ZettoHide = 1) leaves only the tray icon, or, where there is no
+    // tray, shows the window minimised so that it can still be reached.
+    void ShowAtStartUp(bool bHide);
+    // After a refused close (the close box): hidden into the tray, or minimised without one.
+    void HideAfterRefusedClose();
+    // ToolButton26: stores REG_WinTop and applies the stacking.
+    void SetAlwaysOnTop(bool bOn);
+    // Applies the stacking without storing it (start-up). The window stays as visible as it was.
+    void ApplyAlwaysOnTop(bool bOn);
+
+    // Tray menu: the show/hide item's caption for the current state, and the two commands.
+    QString CaptionN1() const;
+    void N1Click();
+    void N3Click();
+
+    // Tells the user something once (the caller decides what is worth saying): a balloon from
+    // the tray icon, or a small window where there is no tray. Also written to stderr.
+    void Notify(const QString &sText);
+
+    // Whether a tray exists right now.
+    bool trayAvailable() const;
+    // Tests replace the question "is there a tray?"; null restores the real one.
+    void setTrayProbe(std::function<bool()> probe);
+    // Looks again whether a tray came or went (also done every few seconds on its own).
+    void CheckTray();
+
+    HotKeyService *hotKeys() const { return m_hotKeys; }
+    QSystemTrayIcon *trayIcon() const { return m_icon; }
+    QMenu *trayMenu() const { return m_menu.get(); }
+    QAction *actionN1() const { return m_N1; }
+    QAction *actionN3() const { return m_N3; }
+    bool isAnimating() const;
+
+private:
+    void stopAnimation();
+    void startAnimation(bool bShowing);
+
+    QPointer<QWidget> m_window;
+    std::unique_ptr<IHotKeyBackend> m_ownBackend;
+    HotKeyService *m_hotKeys = nullptr;
+    QSystemTrayIcon *m_icon = nullptr;
+    std::unique_ptr<QMenu> m_menu;
+    QAction *m_N1 = nullptr;
+    QAction *m_N3 = nullptr;
+    QVariantAnimation *m_anim = nullptr;
+    bool m_bHiding = false;          // the closing animation runs
+    QTimer *m_trayTimer = nullptr;
+    bool m_bTrayWas = false;         // tray state at the last look
+    std::function<bool()> m_trayProbe;
+};
+
+}  // namespace zt

@@ -1,0 +1,82 @@
+// zetto-calendar FROM TO [--holidays FILE] [--weeknomin N]
+//
+// One line per day from FROM to TO (yyyy-mm-dd), tab-separated: the date, the holiday name (empty
+// if none), the rokuyō in kanji, and the standard week number of the week holding the day as the
+// day's month block labels it (the week of the Sunday on or before the day, counted in the day's
+// year, with WeekNoMin N, default 3).
+#include "calendar/CalendarNames.h"
+#include "calendar/Holidays.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QStringList>
+
+#include <cstdio>
+
+using namespace zt;
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: zetto-calendar FROM TO [--holidays FILE] [--weeknomin N]\n"
+               "       FROM, TO: yyyy-mm-dd; N: 1 ... 7 (default 3)\n",
+               stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QStringList positional;
+    QString holidayFile;
+    int weekNoMin = 3;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--holidays") && i + 1 < args.size()) {
+            holidayFile = args[++i];
+        } else if (a == QLatin1String("--weeknomin") && i + 1 < args.size()) {
+            bool ok = false;
+            weekNoMin = args[++i].toInt(&ok);
+            if (!ok || weekNoMin < 1 || weekNoMin > 7)
+                return usage();
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return usage();
+        } else {
+            positional << a;
+        }
+    }
+    if (positional.size() != 2)
+        return usage();
+    const QDate from = QDate::fromString(positional[0], Qt::ISODate);
+    const QDate to = QDate::fromString(positional[1], Qt::ISODate);
+    if (!from.isValid() || !to.isValid() || to < from)
+        return usage();
+
+    HolidayTable holidays;
+    if (!holidayFile.isEmpty() && !holidays.LoadHolidayFile(holidayFile)) {
+        std::fprintf(stderr, "zetto-calendar: cannot read %s\n", qPrintable(holidayFile));
+        return 1;
+    }
+
+    QByteArray out;
+    for (QDate d = from; d <= to; d = d.addDays(1)) {
+        out += d.toString(Qt::ISODate).toUtf8();
+        out += '\t';
+        out += holidays.GetHolidayName(d).toUtf8();
+        out += '\t';
+        out += RokuyouOf(d, true).toUtf8();
+        out += '\t';
+        out += QByteArray::number(StandardWeekNoOfDay(d, d.year(), weekNoMin));
+        out += '\n';
+        if (out.size() > (1 << 16)) {
+            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+            out.clear();
+        }
+    }
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    return 0;
+}

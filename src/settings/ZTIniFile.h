@@ -39,7 +39,11 @@ struct FontSpec {
     bool operator==(const FontSpec &) const = default;
 };
 
-// The settings store over one INI file. Every write reaches the file before it returns.
+// The settings store over one INI file. Every write reaches the file before it returns; a write of
+// the value the file already holds writes nothing. Stores share one parsed copy per file and check
+// the file before each use, so a value written by any store (or by hand) is read at once. Text
+// values survive line breaks, outer blanks and quotes (stored form: see settings/IniFile.h); the
+// file is written as UTF-8 unless it came with a byte-order mark, which it keeps.
 class SettingsStore {
 public:
     SettingsStore() = default;

@@ -43,17 +43,22 @@ int daysInMonth(int y, int m)
     return kDays[m - 1];
 }
 
-qint32 dayKey(int y, int m, int d)
-{
-    return qint32(y) * 10000 + m * 100 + d;
-}
+// The tables count days and minutes from the start of the Julian period, so keys are dense
+// and sort in a few linear passes.
+const qint64 kFirstMinute = QDate(1, 1, 1).toJulianDay() * 1440;
+const qint64 kLastMinute = QDate(kMaxYear, 12, 31).toJulianDay() * 1440 + 1439;
 
-// "yyyymmddhhnn" as a number; anything else is -1 and matches no entry.
+// "yyyymmddhhnn" as a table key; anything else is -1 and matches no entry.
 qint64 minuteKeyFromText(const QString &sKey)
 {
     if (sKey.size() != 12 || !allDigits(sKey))
         return -1;
-    return sKey.toLongLong();
+    const QStringView k(sKey);
+    const QDate date(digitsValue(k.mid(0, 4)), digitsValue(k.mid(4, 2)), digitsValue(k.mid(6, 2)));
+    const int hh = digitsValue(k.mid(8, 2)), nn = digitsValue(k.mid(10, 2));
+    if (!date.isValid() || hh > 23 || nn > 59)
+        return -1;
+    return date.toJulianDay() * 1440 + hh * 60 + nn;
 }
 
 bool caseInsensitiveLess(const QString &a, const QString &b)
@@ -72,13 +77,33 @@ QString singleLine(const QString &s)
     return r;
 }
 
+// Orders the entries by key; among equal keys the entry of the later line comes first, as the
+// reminder expects. Entries arrive in line order, so reversing them and sorting stably gives that
+// order. A least-significant-digit radix sort over the key range keeps a load linear in the
+// number of occurrences.
 template <typename Entry>
 void sortEntries(std::vector<Entry> &v)
 {
-    // Among equal keys the entry of the later line comes first, as the reminder expects.
-    std::sort(v.begin(), v.end(), [](const Entry &a, const Entry &b) {
-        return a.key != b.key ? a.key < b.key : a.rec > b.rec;
-    });
+    if (v.size() < 2)
+        return;
+    std::reverse(v.begin(), v.end());
+    auto [lo, hi] = std::minmax_element(v.begin(), v.end(),
+                                        [](const Entry &a, const Entry &b) { return a.key < b.key; });
+    const quint64 minKey = quint64(lo->key);
+    const quint64 range = quint64(hi->key) - minKey;
+    constexpr int kBits = 12;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    std::vector<Entry> tmp(v.size());
+    for (int shift = 0; shift < 64 && (range >> shift) != 0; shift += kBits) {
+        size_t count[kBuckets + 1] = {};
+        for (const Entry &e : v)
+            ++count[((quint64(e.key) - minKey) >> shift & (kBuckets - 1)) + 1];
+        for (size_t i = 1; i <= kBuckets; ++i)
+            count[i] += count[i - 1];
+        for (const Entry &e : v)
+            tmp[count[(quint64(e.key) - minKey) >> shift & (kBuckets - 1)]++] = e;
+        v.swap(tmp);
+    }
 }
 
 }  // namespace
@@ -171,33 +196,32 @@ int GetMonthEndDay(int nKind, int nYYYY, int nMM, int nDays, const HolidayPredic
 }
 
 void ExpandScheduleLine(const ScheduleLine &rec, const HolidayPredicate &isHoliday,
-                        const std::function<bool(int, int, int)> &add)
+                        const std::function<bool(const QDate &)> &add)
 {
     const int kind = rec.nKind;
-    const qint64 last = QDate(rec.nYYYY2, rec.nMM2, rec.nDD2).toJulianDay();
-    int y = rec.nYYYY, m = rec.nMM, d = rec.nDD;
+    const QDate last(rec.nYYYY2, rec.nMM2, rec.nDD2);
+    QDate date(rec.nYYYY, rec.nMM, rec.nDD);
 
-    // The month-end kinds start one month early so that the first step lands on the month-end
-    // day of the start month.
-    bool skip = false;
-    if (kind >= skMonthEnd && kind <= skMonthEndSaturday) {
-        skip = true;
-        d = 1;
-        if (--m == 0) {
-            m = 12;
-            --y;
+    if (kind >= skMonthly && kind <= skMonthEndSaturday) {
+        int y = rec.nYYYY, m = rec.nMM, d = rec.nDD;
+        // The month-end kinds start one month early so that the first step lands on the
+        // month-end day of the start month.
+        bool skip = false;
+        if (kind != skMonthly) {
+            skip = true;
+            d = 1;
+            if (--m == 0) {
+                m = 12;
+                --y;
+            }
         }
-    }
-
-    for (;;) {
-        if (skip)
-            skip = false;
-        else if (!add(y, m, d))
-            return;
-        if (rec.nLoop != 1)
-            return;
-
-        if (kind >= skMonthly && kind <= skMonthEndSaturday) {
+        for (;;) {
+            if (skip)
+                skip = false;
+            else if (!add(QDate(y, m, d)))
+                return;
+            if (rec.nLoop != 1)
+                return;
             for (;;) {
                 if (++m > 12) {
                     m = 1;
@@ -213,34 +237,38 @@ void ExpandScheduleLine(const ScheduleLine &rec, const HolidayPredicate &isHolid
                 if (n >= d)
                     break;
             }
-            if (QDate(y, m, d).toJulianDay() > last)
+            if (QDate(y, m, d) > last)
                 return;
-        } else if (kind == skYearly) {
-            int next = 0;
-            for (int i = 1; i <= 12 && y + i <= kMaxYear; ++i) {
-                if (QDate::isValid(y + i, m, d)) {
-                    next = y + i;
-                    break;
-                }
-            }
-            if (next == 0 || QDate(next, m, d).toJulianDay() > last)
+        }
+    }
+
+    qint64 step = 0;
+    switch (kind) {
+    case skDaily: step = 1; break;
+    case skWeekly: step = 7; break;
+    case skBiweekly: step = 14; break;
+    case skYearly: break;
+    default: step = kind / 10; break;  // 8 and 9 give 0: entered once
+    }
+    for (;;) {
+        if (!add(date) || rec.nLoop != 1)
+            return;
+        if (kind == skYearly) {
+            // The same day in the next year that has it (February 29 waits for a leap year).
+            const int y = date.year(), m = date.month(), d = date.day();
+            QDate next;
+            for (int i = 1; i <= 12 && y + i <= kMaxYear && !next.isValid(); ++i)
+                next = QDate(y + i, m, d);
+            if (!next.isValid())
                 return;
-            y = next;
+            date = next;
         } else {
-            qint64 step = 0;
-            switch (kind) {
-            case skDaily: step = 1; break;
-            case skWeekly: step = 7; break;
-            case skBiweekly: step = 14; break;
-            default: step = kind / 10; break;  // 8 and 9 give 0: entered once
-            }
             if (step <= 0)
                 return;
-            const qint64 c = QDate(y, m, d).toJulianDay() + step;
-            if (c > last)
-                return;
-            QDate(QDate::fromJulianDay(c)).getDate(&y, &m, &d);
+            date = date.addDays(step);
         }
+        if (date > last)
+            return;
     }
 }
 
@@ -293,42 +321,30 @@ void ScheduleStore::AddScheduleRecord(int nLine, const QString &sLine)
     const qint32 rec = qint32(mRecords.size());
     mRecords.push_back({nLine, line.nHH * 60 + line.nNN, line.nAlarm, line.nOpen, line.bAllDay,
                         std::move(line.sName), std::move(line.sURL)});
-    ExpandScheduleLine(line, mIsHoliday, [&](int y, int m, int d) {
+    ExpandScheduleLine(line, mIsHoliday, [&](const QDate &date) {
         if (qsizetype(mSchedules.size()) >= mnOccurrenceLimit) {
             mbExpansionLimited = true;
             return false;
         }
-        AddScheduleDay(rec, y, m, d);
+        AddScheduleDay(rec, date);
         return true;
     });
 }
 
-void ScheduleStore::AddScheduleDay(qint32 rec, int nYYYY, int nMM, int nDD)
+void ScheduleStore::AddScheduleDay(qint32 rec, const QDate &date)
 {
     const LineRecord &r = mRecords[size_t(rec)];
-    const qint32 day = dayKey(nYYYY, nMM, nDD);
-    mSchedules.push_back({day, rec});
-    mSchedules2.push_back({qint64(day) * 10000 + (r.nMinutes / 60) * 100 + r.nMinutes % 60, rec});
+    const qint64 day = date.toJulianDay();
+    mSchedules.push_back({qint32(day), rec});
+    const qint64 start = day * 1440 + r.nMinutes;
+    mSchedules2.push_back({start, rec});
     if (r.bAllDay)
         return;
-
-    // The alarm minute: the start minus the alarm minutes, across midnight if need be.
-    const int m = r.nMinutes - r.nAlarm;
-    qint64 alarmKey;
-    if (r.nAlarm >= 0 && m >= 0) {
-        alarmKey = qint64(day) * 10000 + (m / 60) * 100 + m % 60;
-    } else {
-        const qint64 total = QDate(nYYYY, nMM, nDD).toJulianDay() * 1440 + r.nMinutes
-                             - qint64(r.nAlarm);
-        const qint64 jd = total >= 0 ? total / 1440 : -((-total + 1439) / 1440);
-        const int minute = int(total - jd * 1440);
-        const QDate date = QDate::fromJulianDay(jd);
-        if (!date.isValid() || date.year() < 1 || date.year() > kMaxYear)
-            return;
-        alarmKey = qint64(dayKey(date.year(), date.month(), date.day())) * 10000
-                   + (minute / 60) * 100 + minute % 60;
-    }
-    mSchedules3.push_back({alarmKey, rec});
+    // The alarm minute may fall on an earlier day; outside the years 1 ... 9999 there is none.
+    const qint64 alarm = start - r.nAlarm;
+    if (alarm < kFirstMinute || alarm > kLastMinute)
+        return;
+    mSchedules3.push_back({alarm, rec});
 }
 
 void ScheduleStore::SortSchedules()
@@ -396,7 +412,8 @@ WriteResult ScheduleStore::CreateScheduleRecord(int nLine, const QString &sYYYYM
 std::pair<const ScheduleStore::DayEntry *, const ScheduleStore::DayEntry *>
 ScheduleStore::DayRange(int nYYYY, int nMM, int nDD) const
 {
-    const qint32 key = dayKey(nYYYY, nMM, nDD);
+    const QDate date(nYYYY, nMM, nDD);
+    const qint32 key = date.isValid() ? qint32(date.toJulianDay()) : -1;
     const DayEntry *b = mSchedules.data();
     const DayEntry *e = b + mSchedules.size();
     const DayEntry *lo = std::lower_bound(b, e, key, [](const DayEntry &x, qint32 k) {

@@ -75,11 +75,11 @@ QString BuildScheduleLine(const QString &sYYYYMMDD, int nHH, int nNN, int nAlarm
 // nor a Saturday or Sunday; kind 5: nor a Sunday); nDays when no day qualifies.
 int GetMonthEndDay(int nKind, int nYYYY, int nMM, int nDays, const HolidayPredicate &isHoliday);
 
-// Walks the occurrences of a record in date order and calls add(y, m, d) for each; add returns
+// Walks the occurrences of a record in date order and calls add(date) for each; add returns
 // false to stop. The walk is bounded: a step that does not advance enters the record once, and no
 // occurrence lies after 9999-12-31.
 void ExpandScheduleLine(const ScheduleLine &rec, const HolidayPredicate &isHoliday,
-                        const std::function<bool(int, int, int)> &add);
+                        const std::function<bool(const QDate &)> &add);
 
 class ScheduleStore {
 public:
@@ -148,17 +148,21 @@ private:
         QString sName;
         QString sURL;
     };
+    // Keys count days (minutes) from the start of the Julian period: dense, so a load sorts them
+    // in a few linear passes.
     struct DayEntry {
-        qint32 key;  // yyyymmdd
+        qint32 key;  // Julian day
         qint32 rec;  // index into mRecords
     };
-    struct MinuteEntry {
-        qint64 key;  // yyyymmddhhnn
+#pragma pack(push, 4)
+    struct MinuteEntry {  // 12 bytes rather than 16: there are two per occurrence
+        qint64 key;       // Julian day * 1440 + minute of the day
         qint32 rec;
     };
+#pragma pack(pop)
 
     void AddScheduleRecord(int nLine, const QString &sLine);
-    void AddScheduleDay(qint32 rec, int nYYYY, int nMM, int nDD);
+    void AddScheduleDay(qint32 rec, const QDate &date);
     void SortSchedules();
     TScheduleRecord MakeRecord(qint32 rec) const;
     std::pair<const DayEntry *, const DayEntry *> DayRange(int nYYYY, int nMM, int nDD) const;

@@ -64,6 +64,45 @@ bool isValidUtf8WithNonAscii(const QByteArray &bytes)
     return nonAscii;
 }
 
+// ICU's windows-31j table rotates three control bytes (0x1A -> U+001C, 0x1C -> U+007F,
+// 0x7F -> U+001A, and back when encoding), where Windows maps them to themselves. The three bytes
+// never occur inside a double-byte character, so the rotation can be undone per character.
+void fixCp932ControlsAfterDecode(QString &s)
+{
+    for (QChar &c : s) {
+        switch (c.unicode()) {
+        case 0x1C: c = QChar(0x1A); break;
+        case 0x7F: c = QChar(0x1C); break;
+        case 0x1A: c = QChar(0x7F); break;
+        default: break;
+        }
+    }
+}
+
+QString prepareCp932ControlsForEncode(const QString &text)
+{
+    QString s = text;
+    for (QChar &c : s) {
+        switch (c.unicode()) {
+        case 0x1A: c = QChar(0x1C); break;
+        case 0x1C: c = QChar(0x7F); break;
+        case 0x7F: c = QChar(0x1A); break;
+        default: break;
+        }
+    }
+    return s;
+}
+
+bool hasRotatedControls(const QString &s)
+{
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u == 0x1A || u == 0x1C || u == 0x7F)
+            return true;
+    }
+    return false;
+}
+
 QString decodeWith(QStringDecoder &decoder, QByteArrayView bytes, bool *hadInvalidBytes)
 {
     QString s = decoder.decode(bytes);
@@ -97,7 +136,10 @@ QString decodeAs(const QByteArray &bytes, TextEncoding encoding, bool *hadInvali
     switch (encoding) {
     case TextEncoding::Cp932: {
         QStringDecoder d(kCp932Name, QStringDecoder::Flag::Stateless);
-        return decodeWith(d, view, hadInvalidBytes);
+        QString s = decodeWith(d, view, hadInvalidBytes);
+        if (hasRotatedControls(s))
+            fixCp932ControlsAfterDecode(s);
+        return s;
     }
     case TextEncoding::Utf8:
     case TextEncoding::Utf8Bom: {
@@ -141,7 +183,7 @@ QByteArray encodeText(const QString &text, TextEncoding encoding, bool *lossless
     switch (encoding) {
     case TextEncoding::Cp932: {
         QStringEncoder e(kCp932Name, QStringEncoder::Flag::Stateless);
-        out += QByteArray(e.encode(text));
+        out += QByteArray(e.encode(hasRotatedControls(text) ? prepareCp932ControlsForEncode(text) : text));
         // The encoder writes a filler for characters it cannot hold and only says so here.
         if (lossless && (e.hasError() || !e.isValid()))
             *lossless = false;

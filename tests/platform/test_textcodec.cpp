@@ -36,6 +36,8 @@ void TestTextCodec::decode_data()
     QTest::newRow("cp932 circled one") << QByteArray("\x87\x40") << QString::fromUtf8("①") << TextEncoding::Cp932 << false;
     QTest::newRow("cp932 taka") << QByteArray("\xfb\xfc") << QString::fromUtf8("髙") << TextEncoding::Cp932 << false;
     QTest::newRow("lone backslash") << QByteArray("a\x5c" "b") << QStringLiteral("a\\b") << TextEncoding::Cp932 << false;
+    // Control characters keep their codes (ICU's table would rotate 0x1A, 0x1C and 0x7F).
+    QTest::newRow("cp932 controls") << QByteArray("\x1a\x1c\x7f\x82\xa0") << QString::fromUtf8("\x1a\x1c\x7f" "あ") << TextEncoding::Cp932 << false;
     QTest::newRow("ascii only") << QByteArray("abc\r\n") << QStringLiteral("abc\r\n") << TextEncoding::Cp932 << false;
     QTest::newRow("utf8 without mark") << QByteArray("\xe4\xba\x88\xe5\xae\x9a") << QString::fromUtf8("予定") << TextEncoding::Utf8 << false;
     QTest::newRow("utf8 mark") << QByteArray("\xef\xbb\xbf\xe4\xba\x88") << QString::fromUtf8("予") << TextEncoding::Utf8Bom << false;
@@ -65,6 +67,7 @@ void TestTextCodec::roundTrip_data()
     QTest::addColumn<TextEncoding>("encoding");
     const QString jp = QString::fromUtf8("予定～①髙\\ \r\nabc");
     QTest::newRow("cp932") << jp << TextEncoding::Cp932;
+    QTest::newRow("cp932 controls") << QString::fromUtf8("\x1a\x1c\x7f\x1b") << TextEncoding::Cp932;
     QTest::newRow("utf8") << jp << TextEncoding::Utf8;
     QTest::newRow("utf8 mark") << jp << TextEncoding::Utf8Bom;
     QTest::newRow("utf16le") << QString::fromUtf8("é😀予") << TextEncoding::Utf16LE;

@@ -1,0 +1,74 @@
+# Shared helpers for tests that run the real program as a user would: their own Xvfb display, a
+# window manager, a copy of the program in an empty folder, xdotool for input.
+# Usage: source lib.sh; e2e_setup; ...; the EXIT trap cleans up.
+set -euo pipefail
+
+E2E_BIN_DIR=${E2E_BIN_DIR:?set E2E_BIN_DIR to build/bin}
+E2E_PIDS=()
+
+e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
+e2e_log() { echo "-- $*"; }
+
+e2e_cleanup() {
+  local p
+  for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${E2E_PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
+  [ -n "${E2E_DIR:-}" ] && rm -rf "$E2E_DIR"
+  return 0
+}
+
+# Starts Xvfb on a free display and openbox on it; copies the program into $E2E_APP.
+e2e_setup() {
+  E2E_DIR=$(mktemp -d /tmp/zetto-e2e.XXXXXX)
+  trap e2e_cleanup EXIT
+  E2E_APP="$E2E_DIR/app"
+  mkdir -p "$E2E_APP" "$E2E_DIR/runtime"
+  chmod 700 "$E2E_DIR/runtime"
+  cp "$E2E_BIN_DIR/zetto" "$E2E_APP/zetto"
+  export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
+  export HOME="$E2E_DIR/home"
+  mkdir -p "$HOME"
+  unset QT_QPA_PLATFORM
+  local fdfile="$E2E_DIR/displayfd"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
+  E2E_PIDS+=($!)
+  local i
+  for i in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.05; done
+  [ -s "$fdfile" ] || e2e_fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$fdfile")"
+  openbox >/dev/null 2>&1 &
+  E2E_PIDS+=($!)
+  sleep 0.5
+}
+
+# Starts the copied program in the background; sets ZETTO_PID.
+e2e_start() {
+  (cd "$E2E_APP" && exec ./zetto "$@") >"$E2E_DIR/zetto.log" 2>&1 &
+  ZETTO_PID=$!
+  E2E_PIDS+=($ZETTO_PID)
+}
+
+# Waits until a visible window named exactly "Zetto" exists; prints its id.
+e2e_wait_window() {
+  local name=${1:-Zetto} i id
+  for i in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+e2e_window_visible() {
+  xdotool search --onlyvisible --name "^${1:-Zetto}\$" >/dev/null 2>&1
+}
+
+# Ends the program as the session end does and checks the exit code.
+e2e_stop() {
+  kill -TERM "$ZETTO_PID"
+  local rc=0
+  wait "$ZETTO_PID" || rc=$?
+  [ "$rc" -eq 0 ] || e2e_fail "exit code after SIGTERM was $rc"
+}
+
+e2e_shot() { import -window root "$1" 2>/dev/null || true; }

@@ -129,26 +129,31 @@ FontSpec MemoStore::defaultMemoFont()
 
 QString MemoStore::normalizeLineBreaks(const QString &s)
 {
+    const QChar *p = s.constData();
+    const qsizetype n = s.size();
     qsizetype k = 0;
-    while (k < s.size() && s[k] != u'\r' && s[k] != QChar(0x2029))
+    while (k < n && p[k] != u'\r' && p[k] != QChar(0x2029))
         ++k;
-    if (k == s.size())
+    if (k == n)
         return s;  // the usual case: nothing to change, no copy
-    QString out;
-    out.reserve(s.size());
-    out.append(QStringView(s).left(k));
-    for (; k < s.size(); ++k) {
-        const QChar c = s[k];
+    QString out(n, Qt::Uninitialized);
+    QChar *o = out.data();
+    qsizetype w = 0;
+    std::copy(p, p + k, o);
+    w = k;
+    for (; k < n; ++k) {
+        const QChar c = p[k];
         if (c == u'\r') {
-            if (k + 1 < s.size() && s[k + 1] == u'\n')
+            if (k + 1 < n && p[k + 1] == u'\n')
                 ++k;
-            out.append(u'\n');
+            o[w++] = u'\n';
         } else if (c == QChar(0x2029)) {
-            out.append(u'\n');
+            o[w++] = u'\n';
         } else {
-            out.append(c);
+            o[w++] = c;
         }
     }
+    out.truncate(w);
     return out;
 }
 

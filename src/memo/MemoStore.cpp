@@ -445,9 +445,10 @@ void MemoStore::RestoreMemoPositions()
         s.storedFirstLine = m_settings->readInteger(REG_MemoScrollPos + i);
         s.storedSelStart = m_settings->readInteger(REG_MemoSelStart + i);
         s.storedSelLength = m_settings->readInteger(REG_MemoSelLength + i);
-        const qsizetype lines = s.text.count(u'\n') + 1;
         MemoPosition p;
-        p.firstLine = int(std::clamp<qint64>(s.storedFirstLine, 0, lines - 1));
+        // With word wrap the first visible line counts screen lines, which may outnumber the
+        // text's lines; the editor's scroll range bounds it, the text length is a safe ceiling.
+        p.firstLine = int(std::clamp<qint64>(s.storedFirstLine, 0, s.text.size()));
         const qint64 start = qMax<qint64>(0, s.storedSelStart);
         const qint64 length = qMax<qint64>(0, s.storedSelLength);
         p.selStart = storedToEditorOffset(s.text, start);

@@ -521,8 +521,8 @@ void TestMemoStore::positions_data()
                                             << QList<int>{0, 1, 5};
     QTest::newRow("inside CR LF lands before it") << abc << QList<int>{0, 3, 0} << QList<int>{0, 2, 0}
                                                   << QList<int>{0, 2, 0};
-    QTest::newRow("beyond the end") << abc << QList<int>{99, 500, 40} << QList<int>{2, 8, 0}
-                                    << QList<int>{2, 10, 0};
+    QTest::newRow("beyond the end") << abc << QList<int>{99, 500, 40} << QList<int>{8, 8, 0}
+                                    << QList<int>{8, 10, 0};
     QTest::newRow("negative") << abc << QList<int>{-3, -1, -9} << QList<int>{0, 0, 0}
                               << QList<int>{0, 0, 0};
     QTest::newRow("empty memo") << QByteArray() << QList<int>{5, 5, 5} << QList<int>{0, 0, 0}

@@ -30,26 +30,24 @@ void KWCalendarCore::SetViewMetrics(int nWidth, int nHeight, int nFontHeight)
 
 void KWCalendarCore::LayoutPass()
 {
-    mnHeight = mnFontHeight;
-    mnXLen = mnHeight + 2 * FOffsetX;
-    mnYLen = mnHeight + 2 * FOffsetY;
-    if (FList) {
-        mnYLen = std::max(mnYLen, mnViewHeight / 33);
-        const int colWidth = std::max(1, 8 * mnXLen + 6);
-        mnColumns = std::clamp(mnViewWidth / colWidth, 1, 12);
-        mnRows = 1;
-    } else {
-        const int width = mnViewWidth + (FShowWeekNo ? 0 : mnXLen);
-        const int bw = std::max(1, 8 * mnXLen + 2);
-        const int bh = std::max(1, 8 * mnYLen + 10);
-        mnColumns = std::clamp(width / bw, 1, 12);
-        mnRows = std::clamp(mnViewHeight / bh, 1, 10);
-    }
-    if (monthIndex(FDate) <= monthIndex(FDateTop))
-        FDateTop = FDate;
-    const QDate top = DateTimeToQDate(FDateTop);
-    const QDate last = QDate(top.year(), top.month(), 1).addMonths(mnColumns * mnRows - 1);
-    FDateLast = CalendarDate(last);
+    // Geometry and the FDateTop/FDateLast rule live in CalendarGeometry, shared with the drawing
+    // and the hit test.
+    CalendarLayoutParams p;
+    p.nWidth = mnViewWidth;
+    p.nHeight = mnViewHeight;
+    p.nFontHeight = mnFontHeight;
+    p.nOffsetX = FOffsetX;
+    p.nOffsetY = FOffsetY;
+    p.bList = FList;
+    p.bShowWeekNo = FShowWeekNo;
+    mLayout = LayoutCalendar(p, FDate, FDateTop);
+    mnHeight = mLayout.metrics.mnHeight;
+    mnXLen = mLayout.metrics.mnXLen;
+    mnYLen = mLayout.metrics.mnYLen;
+    mnColumns = mLayout.nColumns;
+    mnRows = mLayout.nRows;
+    FDateTop = mLayout.dtTop;
+    FDateLast = mLayout.dtLast;
 }
 
 void KWCalendarCore::Repaint()

@@ -7,6 +7,7 @@
 // the layout pass itself (a pure function of the view metrics given by SetViewMetrics), so
 // FDateTop/FDateLast are up to date the moment a navigation call returns, with or without a widget.
 #include "calendar/CalendarColors.h"
+#include "calendar/CalendarGeometry.h"
 #include "calendar/CalendarTypes.h"
 #include "calendar/Holidays.h"
 
@@ -79,6 +80,8 @@ public:
     int YLen() const { return mnYLen; }       // mnYLen: row height
     int MonthColumns() const { return mnColumns; }
     int MonthRows() const { return mnRows; }
+    // The blocks and metrics of the last layout pass, for the drawing and the hit test.
+    const CalendarLayout &Layout() const { return mLayout; }
 
     // ---- date state -----------------------------------------------------------------------------
     TDateTime Date() const { return FDate; }
@@ -325,6 +328,7 @@ private:
     int mnViewWidth = 0, mnViewHeight = 0, mnFontHeight = 12;
     int mnHeight = 12, mnXLen = 22, mnYLen = 16;
     int mnColumns = 1, mnRows = 1;
+    CalendarLayout mLayout;
 
     // properties
     bool FList = false;

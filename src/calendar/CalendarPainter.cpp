@@ -1,0 +1,496 @@
+#include "calendar/CalendarPainter.h"
+
+#include "app/FormatDateTime.h"
+#include "calendar/CalendarColors.h"
+#include "calendar/CalendarNames.h"
+#include "calendar/Diary.h"
+#include "calendar/KWCalendarCore.h"
+#include "calendar/Schedules.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace zt {
+
+CalendarPicture SmallCrossPicture(qint32 nColor)
+{
+    CalendarPicture p;
+    p.pixels.fill(clWhite);
+    for (int y = 1; y <= 14; ++y) {
+        for (int x = 1; x <= 14; ++x) {
+            const int a = x - y;
+            const int b = x + y;
+            if (a == 0 || a == 1 || b == 14 || b == 13)
+                p.setPixel(x, y, nColor);
+        }
+    }
+    p.bLoaded = true;
+    return p;
+}
+
+CalendarPainter::CalendarPainter(const KWCalendarCore &core, const CalendarLayout &layout,
+                                 ICalendarCanvas &canvas, CalendarPaintData data,
+                                 CalendarPictures &pictures, const QDate &today)
+    : mCore(core), mLayout(layout), mCanvas(canvas), mData(data), mPictures(pictures), mToday(today),
+      mCurrent(DateTimeToQDate(core.Date())), mnPenColor(clBlack)
+{
+}
+
+QString CalendarPainter::ListScheduleLine(const QString &sLine, bool bScheduleTime)
+{
+    if (bScheduleTime)
+        return sLine;
+    // "hh:mm" and two spaces; an all-day line starts with "終日" and keeps its text.
+    const bool timed = sLine.size() >= 7 && sLine[0].isDigit() && sLine[1].isDigit() && sLine[2] == u':'
+                       && sLine[3].isDigit() && sLine[4].isDigit() && sLine[5] == u' ' && sLine[6] == u' ';
+    return timed ? sLine.mid(7, 64) : sLine;
+}
+
+qint32 CalendarPainter::weekdayColor(int nWeekday) const
+{
+    if (nWeekday == 0)
+        return mCore.ColorSunday();
+    if (nWeekday == 6)
+        return mCore.ColorSaturday();
+    return mCore.ColorWeekday();
+}
+
+// ---- whole control ------------------------------------------------------------------------------
+
+void CalendarPainter::Paint(int nWidth, int nHeight)
+{
+    mCanvas.setPenColor(mCore.BrushColor());
+    mCanvas.setBrushColor(mCore.BrushColor());
+    switch (mCore.Shape()) {
+    case sstRoundRect:
+    case sstRoundSquare:
+        mCanvas.roundRect(0, 0, nWidth, nHeight, nWidth / 4, nHeight / 4);
+        break;
+    case sstEllipse:
+    case sstCircle:
+        mCanvas.ellipse(0, 0, nWidth, nHeight);
+        break;
+    case sstRectangle:
+    case sstSquare:
+    default:
+        mCanvas.rectangle(0, 0, nWidth, nHeight);
+        break;
+    }
+    mCanvas.setPenColor(mnPenColor);
+    DrawLayout();
+}
+
+void CalendarPainter::DrawLayout()
+{
+    if (mLayout.bList)
+        DrawList();
+    else
+        DrawCalendar();
+}
+
+void CalendarPainter::DrawCalendar()
+{
+    for (const MonthBlock &b : mLayout.blocks)
+        DrawMonth(b);
+}
+
+void CalendarPainter::DrawList()
+{
+    for (const MonthBlock &b : mLayout.blocks)
+        DrawListMonth(b);
+}
+
+// ---- month grid ---------------------------------------------------------------------------------
+
+void CalendarPainter::DrawMonth(const MonthBlock &block)
+{
+    const CalendarMetrics &m = mLayout.metrics;
+    const int x0 = BlockX0(mLayout, block);
+    const int offX = mCore.OffsetX();
+    const int offY = mCore.OffsetY();
+    const int wx = mCore.OffsetWX();
+    const int wy = mCore.OffsetWY();
+    const bool shadow = mCore.Shadow();
+    const bool frameDay = mCore.FrameDay();
+    const bool showWeekNo = mCore.ShowWeekNo();
+
+    mCanvas.setPenColor(mnPenColor);
+    mCanvas.setBrushColor(mCore.BrushColor());
+    mCanvas.setFont(CalendarFont::Day);
+
+    int weekX = 0;
+    int sepX = 0;
+    QDate lastInMonth;  // the row's latest own-month day: its week number labels the row
+    const int rows = MonthWeekRows(block.nYYYY, block.nMM);
+    for (int t = 2; t < 2 + rows; ++t) {
+        for (int u = 0; u <= 6; ++u) {
+            const CellDate cell = GetCellDate(block.nYYYY, block.nMM, 7 * (t - 2) + u + 1);
+            const QDate &d = cell.date;
+            const bool trailing = cell.bTrailing;
+            const CellRect r = DayCellRect(mLayout, block, t, u);
+            const int tx = r.left + offX;
+            const int ty = r.top + offY + 1;
+
+            // The current date is matched by this block's month and the cell's day number.
+            const bool current = !trailing && IsCurrentDate(d);
+            if (u == 0) {
+                weekX = tx;
+                sepX = x0 - wx;
+            }
+            if (!trailing)
+                lastInMonth = d;
+
+            if (u == 6 && showWeekNo) {
+                int w = 0;
+                if (mCore.WeekNoEx())
+                    w = mCore.GetWeekNo(d, d.year());
+                else if (lastInMonth.isValid())
+                    w = StandardWeekNoOfDay(lastInMonth, lastInMonth.year(), mCore.WeekNoMin());
+                weekX = w >= 10 ? weekX - m.mnXLen : weekX - m.mnXLen + m.mnHeight / 2;
+                mCanvas.setFontColor(mCore.ColorWeekNo());
+                mCanvas.setPenColor(mCore.ColorFrameDay());
+                if (!frameDay)
+                    mCanvas.line(sepX, r.top, sepX, r.bottom);
+                mCanvas.textOut(weekX, ty, QString::number(w));
+            }
+
+            int frameCode = 12;
+            if (current) {
+                mCanvas.setBrushColor(mCore.BrushCurrentColor());
+                mCanvas.setPenColor(mCore.BrushCurrentColor());
+                DrawGradation(r.left, r.top, r.right, r.bottom - wy, mCore.ColorCurrent(), mCore.ColorCurrentE());
+                frameCode = 112;
+            } else {
+                mCanvas.setBrushColor(mCore.BrushColor());
+                mCanvas.fillRect(r.left, r.top, r.right, r.bottom);
+            }
+
+            if (!current && !trailing && IsToday(d)) {
+                mCanvas.setBrushColor(mCore.ColorToday());
+                mCanvas.setPenColor(mCore.ColorToday());
+                DrawGradation(r.left + 2, r.top, r.right, r.bottom - wy, mCore.ColorToday(), mCore.ColorTodayE());
+            }
+
+            qint32 color = weekdayColor(u);
+            if (trailing)
+                color = mCore.ColorTrailingText();
+            else if (mCore.Holidays().IsHoliday(d))
+                color = mCore.ColorHoliday();
+            mCanvas.setFontColor(color);
+            mCanvas.setPenColor(color);
+
+            const int cd = d.day();
+            const QString text = cd < 10 ? QStringLiteral(" ") + QString::number(cd) : QString::number(cd);
+            if (shadow && !trailing) {
+                mCanvas.setFontColor(clSilver);
+                mCanvas.textOut(tx + 1, ty + 1, text);
+                mCanvas.setFontColor(color);
+                mCanvas.textOut(tx - 1, ty, text);
+            } else {
+                mCanvas.textOut(tx, ty, text);
+            }
+
+            if (!trailing) {
+                if (frameDay)
+                    DrawFrame(frameCode, r.left + wx, r.top + wy, r.right - wx, r.bottom - wy);
+                dayMarks(r, d, true);
+            }
+            mCanvas.setBrushColor(mCore.BrushColor());
+        }
+    }
+
+    // Weekday band.
+    const CellRect band = WeekBandRect(mLayout, block);
+    DrawGradation(band.left + wx, band.top + wy, band.right, band.bottom, mCore.ColorFillWeek(),
+                  mCore.ColorFillWeekE());
+    DrawFrame(22, band.left, band.top, band.right, band.bottom);
+
+    // Weekday names.
+    for (int u = 0; u <= 6; ++u) {
+        const int tx = x0 + m.mnXLen * u + offX;
+        const int ty = block.y0 + m.mnYLen + offY;
+        const QString name = mCore.GetWeekName(u, true);
+        const qint32 color = weekdayColor(u);
+        if (shadow) {
+            mCanvas.setFontColor(clSilver);
+            mCanvas.textOut(tx + 2, ty + 1, name);
+        }
+        mCanvas.setFontColor(color);
+        mCanvas.textOut(tx, ty, name);
+    }
+
+    monthTitle(x0, block.y0, block.nYYYY, block.nMM);
+}
+
+void CalendarPainter::monthTitle(int x0, int y0, int nYYYY, int nMM)
+{
+    const CalendarMetrics &m = mLayout.metrics;
+    const int left = x0;
+    const int top = y0;
+    const int right = x0 + 7 * m.mnXLen;
+    const int bottom = y0 + m.mnYLen - 1;
+    mCanvas.setBrushColor(mCore.ColorFillMonth());
+    mCanvas.setPenColor(mCore.ColorFillMonth());
+    if (mCore.FrameMonth()) {
+        mCanvas.rectangle(left, top - 5, right, bottom);
+        DrawGradation(left, top - 5, right, bottom, mCore.ColorFillMonth(), mCore.ColorFillMonthE());
+        DrawFrame(23, left, top - 5, right, bottom);
+    }
+
+    QString text = FormatDateTime(mCore.MonthFormat(), QDate(nYYYY, nMM, 1));
+    if (mCore.MonthNameShow())
+        text += QStringLiteral("(") + mCore.GetMonthName(nMM, mCore.MonthName()) + QStringLiteral(")");
+    mCanvas.setFont(CalendarFont::Month);
+    const int tx = x0 + mCore.OffsetMonthX() * (m.mnXLen / 2);
+    const int ty = y0 + mCore.OffsetMonthY() + 1;
+    if (mCore.Shadow()) {
+        mCanvas.setFontColor(clSilver);
+        mCanvas.textOut(tx + 2, ty - 4, text);
+    }
+    mCanvas.setFontColor(mCore.ColorMonth());
+    mCanvas.textOut(tx, ty - 5, text);
+    mCanvas.setFont(CalendarFont::Day);
+    mCanvas.setBrushColor(mCore.BrushColor());
+}
+
+// Schedule bar (or picture), run-time and diary marks and the past-day cross of one day.
+void CalendarPainter::dayMarks(const CellRect &r, const QDate &d, bool bScheduleBar)
+{
+    const int wx = mCore.OffsetWX();
+    const int wy = mCore.OffsetWY();
+    const int y = d.year(), mo = d.month(), dd = d.day();
+
+    if (mData.schedules && mData.schedules->GetScheduleCount(y, mo, dd) > 0) {
+        if (!bScheduleBar && mPictures.schedule.bLoaded) {
+            mCanvas.setFontColor(mCore.ColorSchedule());
+            mCanvas.andBlit(r.right - 15, r.top - 2, mPictures.schedule);
+        } else {
+            if (!bScheduleBar)
+                mCanvas.setFontColor(mCore.ColorSchedule());
+            const int s = r.top + wy + 2;
+            mCanvas.setPenColor(mCore.ColorSchedule());
+            mCanvas.setBrushColor(mCore.ColorSchedule());
+            mCanvas.rectangle(r.right - wx - 4, s, r.right - wx - 1, s + (r.bottom - wy - s) / 2);
+        }
+    }
+    if (mCore.PcRunTime() && mData.runTimes && mData.runTimes->GetPcRunTimeNN(y, mo, dd) > 0) {
+        mCanvas.setPenColor(mCore.ColorPcRunTime());
+        mCanvas.setBrushColor(mCore.ColorPcRunTime());
+        mCanvas.rectangle(r.right - wx - 4, r.bottom - wy - 5, r.right - wx - 1, r.bottom - wy - 1);
+    }
+    if (!mCore.DiaryFolder().isEmpty() && mData.diary && mData.diary->IsDiary(YYYYMMDDtoKey(d))) {
+        mCanvas.setPenColor(mCore.ColorDiary());
+        mCanvas.setBrushColor(mCore.ColorDiary());
+        mCanvas.rectangle(r.right - wx - 4, r.bottom - wy - 5, r.right - wx - 1, r.bottom - wy - 1);
+    }
+    if (mCore.MarkPastDay() && IsPastDay(d)) {
+        if (mPictures.delLineS.bLoaded) {
+            ColorDelLineS();
+            mCanvas.andBlit(r.left + wx + 3, r.top + wy, mPictures.delLineS);
+        } else {
+            mCanvas.setPenColor(mCore.ColorMarkPastDay());
+            mCanvas.line(r.left + wx + 3, r.top + wy + 3, r.right - wx - 3, r.bottom - wy - 3);
+            mCanvas.line(r.right - wx - 3, r.top + wy + 3, r.left + wx + 3, r.bottom - wy - 3);
+        }
+    }
+}
+
+// ---- list layout --------------------------------------------------------------------------------
+
+void CalendarPainter::DrawListMonth(const MonthBlock &block)
+{
+    const CalendarMetrics &m = mLayout.metrics;
+    const int offX = mCore.OffsetX();
+    const int offY = mCore.OffsetY();
+    const int wx = mCore.OffsetWX();
+    const int wy = mCore.OffsetWY();
+    const bool shadow = mCore.Shadow();
+
+    mCanvas.setPenColor(mnPenColor);
+    mCanvas.setBrushColor(mCore.BrushColor());
+    mCanvas.setFont(CalendarFont::Day);
+
+    const int days = DaysInMonth(block.nYYYY, block.nMM);
+    for (int dd = 1; dd <= days; ++dd) {
+        const QDate d(block.nYYYY, block.nMM, dd);
+        const CellRect r = ListRowRect(mLayout, block, dd);
+        const int tx = offX + r.left;
+        const int ty = offY + r.top;
+        const bool current = IsCurrentDate(d);
+
+        if (mCore.ShowWeekNo()) {
+            const int w = mCore.GetWeekNo(d, d.year());
+            const int xw = w >= 10 ? tx - m.mnXLen : tx + m.mnHeight / 2 - m.mnXLen;
+            mCanvas.setFontColor(mCore.ColorWeekNo());
+            mCanvas.setPenColor(mCore.ColorFrameDay());
+            // The previous month's column writes its "+" count into this gap.
+            const bool prevCount = mData.schedules
+                                   && mData.schedules->IsPrevMonthSchedule(block.nYYYY, block.nMM, dd, xw, r.top,
+                                                                           r.bottom, m.mnHeight);
+            if (!prevCount)
+                mCanvas.textOut(xw + 2, ty + 1, QString::number(w));
+        }
+
+        int frameCode = 12;
+        if (current) {
+            mCanvas.setBrushColor(mCore.BrushCurrentColor());
+            DrawGradation(r.left, r.top, r.right, r.bottom - wy, mCore.ColorCurrent(), mCore.ColorCurrentE());
+            frameCode = 112;
+        } else {
+            mCanvas.setBrushColor(mCore.BrushColor());
+            mCanvas.fillRect(r.left, r.top, r.right, r.bottom);
+        }
+        if (!current && IsToday(d)) {
+            mCanvas.setBrushColor(mCore.ColorToday());
+            mCanvas.setPenColor(mCore.ColorToday());
+            DrawGradation(r.left + 2, r.top, r.right, r.bottom - wy, mCore.ColorToday(), mCore.ColorTodayE());
+        }
+
+        const int weekday = d.dayOfWeek() % 7;
+        qint32 color = weekdayColor(weekday);
+        if (mCore.Holidays().IsHoliday(d))
+            color = mCore.ColorHoliday();
+        mCanvas.setFontColor(color);
+        mCanvas.setPenColor(color);
+
+        const QString text = (dd < 10 ? QStringLiteral(" ") : QString()) + QString::number(dd) + QStringLiteral(" ")
+                             + mCore.GetWeekName(weekday, true);
+        if (shadow) {
+            mCanvas.setFontColor(clSilver);
+            mCanvas.textOut(tx + 1, ty + 2, text);
+            mCanvas.setFontColor(color);
+            mCanvas.textOut(tx - 1, ty + 1, text);
+        } else {
+            mCanvas.textOut(tx, ty + 1, text);
+        }
+
+        DrawListText(2 * m.mnXLen + r.left, r.top, r.right, r.bottom, block.nYYYY, block.nMM, dd);
+
+        if (mCore.FrameDay())
+            DrawFrame(frameCode, r.left + wx, r.top + wy, r.right - wx, r.bottom - wy);
+        dayMarks(r, d, false);
+        mCanvas.setBrushColor(mCore.BrushColor());
+    }
+
+    monthTitle(block.x, block.y0, block.nYYYY, block.nMM);
+}
+
+void CalendarPainter::DrawListText(int xt, int top, int right, int bottom, int nYYYY, int nMM, int nDD)
+{
+    const int height = mLayout.metrics.mnHeight;
+    const QString list = mData.schedules ? mData.schedules->GetScheduleList(nYYYY, nMM, nDD) : QString();
+    if (!list.isEmpty()) {
+        QStringList lines = list.split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        mCanvas.setFontColor(mCore.ColorSchedule());
+        const int fit = (bottom - top - 3) / height;
+        for (int i = 0, yy = top; yy < bottom; ++i, yy = top + i * height) {
+            if (i >= lines.size())
+                break;  // the remaining lines are empty
+            if (i >= fit)
+                mCanvas.setFontColor(mCore.ColorTrailingText());
+            mCanvas.textRect(xt - 6, yy, right, bottom, xt - 6, yy + 3,
+                             ListScheduleLine(lines[i], mCore.ScheduleTime()));
+        }
+        if (fit < lines.size()) {
+            mCanvas.setFontColor(mCore.ColorSchedule());
+            mCanvas.textOut(right + 1, top + 3, QStringLiteral("+") + QString::number(lines.size() - fit));
+        }
+        return;
+    }
+
+    QString r;
+    if (mCore.ShowRokuList()) {
+        const QString roku = mCore.GetRokuyou(CalendarDate(nYYYY, nMM, nDD));
+        r = roku == QStringLiteral("----") ? QStringLiteral(" ") : roku + QStringLiteral(" ");
+    }
+    const QString text = r + mCore.GetHolidayName(YYYYMMDDtoKey(nYYYY, nMM, nDD));
+    if (!text.isEmpty())
+        mCanvas.textRect(xt - 6, top, right, bottom, xt - 6, top + 3, text);
+}
+
+// ---- gradients, frames, pictures ----------------------------------------------------------------
+
+void CalendarPainter::DrawGradation(int X1, int Y1, int X2, int Y2, qint32 C, qint32 CE)
+{
+    // System colours are resolved first: their index is not a red value.
+    const qint32 c = mCanvas.rgbOf(C);
+    const qint32 e = mCore.GradationDirection() == alNone ? c : mCanvas.rgbOf(CE);
+    const bool left = mCore.GradationDirection() == alLeft;
+    const int n = left ? X2 - X1 : Y2 - Y1;
+    int start[3], diff[3];
+    bool up[3];
+    for (int k = 0; k < 3; ++k) {
+        start[k] = (c >> (8 * k)) & 0xFF;
+        const int end = (e >> (8 * k)) & 0xFF;
+        diff[k] = std::abs(end - start[k]);
+        up[k] = end > start[k];
+    }
+    for (int i = 1; i <= n; ++i) {
+        qint32 color = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int step = i * diff[k] / n;
+            const int v = up[k] ? start[k] + step : start[k] - step;
+            color |= qint32(v & 0xFF) << (8 * k);
+        }
+        mCanvas.setPenColor(color);
+        if (left)
+            mCanvas.line(X1 + i, Y1, X1 + i, Y2);
+        else
+            mCanvas.line(X1, Y1 + i, X2, Y1 + i);
+    }
+}
+
+void CalendarPainter::DrawFrame(int nCode, int X1, int Y1, int X2, int Y2)
+{
+    if (nCode == 22 || nCode == 23 || nCode == 122 || nCode == 123) {
+        mCanvas.setPenColor(mCore.ColorFrameWeek());
+        mCanvas.line(X1, Y1, X1, Y2);
+        mCanvas.line(X1, Y1, X2, Y1);
+        mCanvas.line(X1, Y2, X2, Y2);
+        mCanvas.line(X2, Y1, X2, Y2 + 1);
+    } else {
+        mCanvas.setPenColor(mCore.ColorFrameDay());
+        mCanvas.line(X1, Y1 + 1, X1, Y2);
+        mCanvas.line(X1 + 1, Y1, X2, Y1);
+        mCanvas.line(X1 + 1, Y2, X2, Y2);
+        mCanvas.line(X2, Y1 + 1, X2, Y2);
+    }
+    if (!mCore.Frame3D())
+        return;
+    const bool raised = nCode == 12 || nCode == 13 || nCode == 22 || nCode == 23;
+    const qint32 light = raised ? clWhite : clSilver;
+    const qint32 dark = raised ? clSilver : clWhite;
+    mCanvas.setPenColor(light);
+    mCanvas.line(X1 + 1, Y1 + 1, X1 + 1, Y2 - 1);
+    mCanvas.line(X1 + 1, Y1 + 1, X2 - 1, Y1 + 1);
+    mCanvas.setPenColor(dark);
+    mCanvas.line(X1 + 1, Y2 - 1, X2 - 1, Y2 - 1);
+    mCanvas.line(X2 - 1, Y1 + 1, X2 - 1, Y2);
+    if (nCode == 13 || nCode == 113 || nCode == 23 || nCode == 123) {
+        const bool raised2 = nCode == 13 || nCode == 23;
+        mCanvas.setPenColor(raised2 ? clWhite : clSilver);
+        mCanvas.line(X1 + 2, Y1 + 2, X1 + 2, Y2 - 2);
+        mCanvas.line(X1 + 2, Y1 + 2, X2 - 2, Y1 + 2);
+        mCanvas.setPenColor(raised2 ? clSilver : clWhite);
+        mCanvas.line(X1 + 2, Y2 - 2, X2 - 2, Y2 - 2);
+        mCanvas.line(X2 - 2, Y1 + 2, X2 - 2, Y2 - 1);
+    }
+}
+
+void CalendarPainter::ColorDelLineS()
+{
+    const qint32 mark = mCanvas.rgbOf(mCore.ColorMarkPastDay());
+    CalendarPicture &pic = mPictures.delLineS;
+    if (pic.pixel(12, 1) == mark)
+        return;
+    const CalendarPicture &base = mPictures.delLineSBase;
+    const qint32 p = base.pixel(12, 1);
+    for (size_t i = 0; i < pic.pixels.size(); ++i) {
+        if (base.pixels[i] == p)
+            pic.pixels[i] = mark;
+    }
+}
+
+}  // namespace zt

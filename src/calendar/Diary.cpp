@@ -24,6 +24,16 @@ QString asFileText(const QString &text)
     return joinLinesCrLf(splitLines(text));
 }
 
+// Bytes that read back as the same text. Code page 932 bytes can happen to form valid UTF-8 (and
+// would then be read as UTF-8); such text is written as UTF-8 with a mark instead.
+QByteArray encodeReadBack(const QString &text, TextEncoding preferred)
+{
+    QByteArray bytes = encodeForWrite(text, preferred);
+    if (decodeText(bytes).text != text)
+        bytes = encodeText(text, TextEncoding::Utf8Bom);
+    return bytes;
+}
+
 }  // namespace
 
 QString DiaryTitleText(const QString &sFormat, const QDate &dt, const QString &sRokuyou,
@@ -173,7 +183,7 @@ DiaryResult DiaryStore::WriteDiary(const QDate &dt)
         return r;
     }
     const TextEncoding encoding = exists && readOk ? oldText.encoding : TextEncoding::Cp932;
-    const WriteResult w = writeFileAtomic(path, encodeForWrite(asFileText(text), encoding));
+    const WriteResult w = writeFileAtomic(path, encodeReadBack(asFileText(text), encoding));
     if (!w.ok) {
         r.status = DiaryStatus::Failed;
         r.error = QStringLiteral("日記を保存できません: ") + path + u'\n' + w.error;

@@ -81,6 +81,18 @@ QString singleLine(const QString &s)
 // reminder expects. Entries arrive in line order, so reversing them and sorting stably gives that
 // order. A least-significant-digit radix sort over the key range keeps a load linear in the
 // number of occurrences.
+// Bytes that read back as the same text. Code page 932 bytes can happen to form valid UTF-8 (and
+// would then be read as UTF-8); such text is written as UTF-8 with a mark instead.
+QByteArray encodeReadBack(const QString &text, TextEncoding preferred, TextEncoding *used)
+{
+    QByteArray bytes = encodeForWrite(text, preferred, used);
+    if (decodeText(bytes).text != text) {
+        *used = TextEncoding::Utf8Bom;
+        bytes = encodeText(text, TextEncoding::Utf8Bom);
+    }
+    return bytes;
+}
+
 template <typename Entry>
 void sortEntries(std::vector<Entry> &v)
 {
@@ -368,7 +380,7 @@ WriteResult ScheduleStore::SaveScheduleFile()
     QStringList sorted = msScheduleDatas;
     std::stable_sort(sorted.begin(), sorted.end(), caseInsensitiveLess);
     TextEncoding used = mScheduleEncoding;
-    const QByteArray bytes = encodeForWrite(joinLinesCrLf(sorted), mScheduleEncoding, &used);
+    const QByteArray bytes = encodeReadBack(joinLinesCrLf(sorted), mScheduleEncoding, &used);
     r = writeFileAtomic(msFileNameSchedule, bytes);
     if (r.ok) {
         msScheduleDatas = std::move(sorted);

@@ -145,6 +145,13 @@ void TestDiary::writeReadDelete()
     rescan.SetDiaryFolder(root);
     QCOMPARE(rescan.DiaryCount(), 1);
     QVERIFY(rescan.IsDiary("20240516"));
+
+    // Text whose code page 932 bytes would read back as other (UTF-8) text.
+    memo.text = QStringLiteral("譌･譛ｬ");
+    QCOMPARE(d.WriteDiary(QDate(2024, 5, 17)).status, DiaryStatus::Written);
+    memo.text.clear();
+    d.ReadDiary(QDate(2024, 5, 17));
+    QCOMPARE(memo.text, QStringLiteral("譌･譛ｬ"));
 }
 
 void TestDiary::unchangedTextIsNotRewritten()

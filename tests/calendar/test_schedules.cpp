@@ -459,6 +459,10 @@ void TestSchedules::encodingRoundTrip_data()
     QTest::newRow("code page 932 stays so") << "cp932.dat" << "追加②" << int(TextEncoding::Cp932);
     QTest::newRow("code page 932 that cannot hold the name")
         << "cp932.dat" << "追加😀" << int(TextEncoding::Utf8Bom);
+    // Its code page 932 bytes are valid UTF-8 ("日本"): written so, it would come back changed.
+    QTest::newRow("code page 932 bytes that read as UTF-8")
+        << "ascii.dat" << "譌･譛ｬ" << int(TextEncoding::Utf8Bom);
+    QTest::newRow("ASCII stays code page 932") << "ascii.dat" << "予定" << int(TextEncoding::Cp932);
 }
 
 void TestSchedules::encodingRoundTrip()
@@ -480,6 +484,9 @@ void TestSchedules::encodingRoundTrip()
                                              << "202405020800,00,0,0,0,20240502," + name + ","),
                                TextEncoding(encoding)));
     QCOMPARE(int(s.ScheduleEncoding()), encoding);
+    ScheduleStore again;
+    QVERIFY(again.LoadScheduleFile(path));
+    QCOMPARE(again.ScheduleDatas(), s.ScheduleDatas());
 }
 
 QTEST_GUILESS_MAIN(TestSchedules)

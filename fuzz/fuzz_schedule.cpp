@@ -1,0 +1,106 @@
+// Feeds arbitrary bytes to the schedule file reader. Besides not crashing or hanging: every record
+// line reads back the same after it is written again, its occurrences are in date order inside
+// the years 1 ... 9999 and never after the last date (but for the first), and saving the file
+// and loading it again gives the same lines.
+#include "calendar/Schedules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void check(bool ok, int line = __builtin_LINE())
+{
+    if (!ok) {
+        fprintf(stderr, "fuzz_schedule.cpp:%d: check failed\n", line);
+        abort();
+    }
+}
+
+bool sameRecord(const zt::ScheduleLine &a, const zt::ScheduleLine &b)
+{
+    return a.nYYYY == b.nYYYY && a.nMM == b.nMM && a.nDD == b.nDD && a.nHH == b.nHH
+           && a.nNN == b.nNN && a.nAlarm == b.nAlarm && (a.nOpen == 1) == (b.nOpen == 1)
+           && (a.nLoop == 1) == (b.nLoop == 1) && a.nKind == b.nKind && a.bAllDay == b.bAllDay
+           && a.nYYYY2 == b.nYYYY2 && a.nMM2 == b.nMM2 && a.nDD2 == b.nDD2 && a.sName == b.sName
+           && a.sURL == b.sURL;
+}
+
+void checkLine(const QString &line)
+{
+    zt::ScheduleLine rec;
+    if (!zt::ParseScheduleLine(line, &rec))
+        return;
+
+    const QString written = zt::BuildScheduleLine(
+        QString::asprintf("%.4d%.2d%.2d", rec.nYYYY, rec.nMM, rec.nDD), rec.nHH, rec.nNN,
+        rec.nAlarm, rec.nOpen, rec.nLoop, rec.nKind, rec.nYYYY2, rec.nMM2, rec.nDD2, rec.sName,
+        rec.sURL, rec.bAllDay);
+    zt::ScheduleLine back;
+    check(zt::ParseScheduleLine(written, &back));
+    check(sameRecord(rec, back));
+
+    const QDate start(rec.nYYYY, rec.nMM, rec.nDD);
+    const QDate last(rec.nYYYY2, rec.nMM2, rec.nDD2);
+    const bool monthEnd = rec.nKind >= 3 && rec.nKind <= 5;
+    QDate prev;
+    int n = 0;
+    zt::ExpandScheduleLine(rec, [](const QDate &d) { return d.day() == 13; },
+                           [&](const QDate &d) {
+                               check(d.isValid() && d.year() >= 1 && d.year() <= 9999);
+                               check(!prev.isValid() || prev < d);
+                               if (n == 0 && !monthEnd)
+                                   check(d == start);
+                               if (n > 0)
+                                   check(d <= last);
+                               prev = d;
+                               return ++n < 2000;
+                           });
+    if (rec.nLoop != 1)
+        check(n == (monthEnd ? 0 : 1));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QStringList lines = zt::splitLines(zt::decodeText(bytes).text);
+    for (const QString &line : lines)
+        checkLine(line);
+
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Schedule.dat"));
+    {
+        QFile f(path);
+        check(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    zt::ScheduleStore s;
+    s.SetOccurrenceLimit(20000);
+    s.SetHolidayPredicate([](const QDate &d) { return d.dayOfWeek() == 1; });
+    check(s.LoadScheduleFile(path));
+    check(s.ScheduleDatas() == lines);
+    const qsizetype occurrences = s.OccurrenceCount();
+    check(occurrences <= 20000);
+
+    // Saving keeps every line (sorted) and the same tables.
+    check(s.SaveScheduleFile().ok);
+    QStringList saved = s.ScheduleDatas();
+    zt::ScheduleStore again;
+    again.SetOccurrenceLimit(20000);
+    again.SetHolidayPredicate([](const QDate &d) { return d.dayOfWeek() == 1; });
+    check(again.LoadScheduleFile(path));
+    check(again.ScheduleDatas() == saved);
+    QStringList sortedIn = lines;
+    std::sort(sortedIn.begin(), sortedIn.end());
+    std::sort(saved.begin(), saved.end());
+    check(saved == sortedIn);
+    if (!s.IsScheduleExpansionLimited())
+        check(again.OccurrenceCount() == occurrences);
+    return 0;
+}

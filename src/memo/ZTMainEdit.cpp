@@ -1,0 +1,155 @@
+// The memo editor: a plain-text editor that keeps every character, hands a few keys to the window,
+// and remembers a scroll position until it has a size to scroll in.
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include "memo/ZTMain.h"
+
+namespace zt {
+
+TMemoEdit::TMemoEdit(QWidget *parent) : QPlainTextEdit(parent)
+{
+    // The tab key belongs to the text, as in a memo.
+    setTabChangesFocus(false);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!mbSettingText)
+            mbDirty = true;
+    });
+}
+
+QString TMemoEdit::memoText() const
+{
+    // toPlainText() would turn U+00A0 into a space; the raw text keeps it, with U+2029 between
+    // paragraphs.
+    return MemoStore::normalizeLineBreaks(document()->toRawText());
+}
+
+void TMemoEdit::setMemoText(const QString &text)
+{
+    mbSettingText = true;
+    setPlainText(text);
+    mbSettingText = false;
+    mbDirty = false;
+    // A new text starts at its top; an earlier scroll request does not apply to it.
+    mnPendingTop = -1;
+}
+
+bool TMemoEdit::takeDirty()
+{
+    const bool b = mbDirty;
+    mbDirty = false;
+    return b;
+}
+
+void TMemoEdit::setFirstVisibleLine(int nLine)
+{
+    mnPendingTop = qMax(0, nLine);
+    applyPendingScroll();
+}
+
+int TMemoEdit::firstVisibleLine() const
+{
+    if (mnPendingTop >= 0)
+        return mnPendingTop;
+    return verticalScrollBar()->value();
+}
+
+void TMemoEdit::applyPendingScroll(bool bFinal)
+{
+    if (mnPendingTop < 0 || !isVisible() || viewport()->height() <= 0)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(qMin(mnPendingTop, bar->maximum()));
+    // The range may not be final before the first layout pass: keep the request until it fits
+    // or the deferred pass after showing has run.
+    if (bFinal || bar->maximum() >= mnPendingTop)
+        mnPendingTop = -1;
+}
+
+void TMemoEdit::SetTabStops(int nChars)
+{
+    mnTabChars = nChars;
+    const QFontMetricsF fm(font());
+    setTabStopDistance(fm.averageCharWidth() * nChars);
+    viewport()->update();
+}
+
+void TMemoEdit::setWordWrap(bool bWrap)
+{
+    setLineWrapMode(bWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(bWrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+bool TMemoEdit::isCommandKey(const QKeyEvent *e) const
+{
+    const Qt::KeyboardModifiers mods =
+        e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QKeyCombination k(mods, Qt::Key(e->key()));
+    return mCommandKeys.contains(k);
+}
+
+bool TMemoEdit::event(QEvent *e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        // Claim our command keys before the text control does (Ctrl+K would delete to the end of
+        // the line) and before any window shortcut sees them.
+        auto *ke = static_cast<QKeyEvent *>(e);
+        if (isCommandKey(ke)) {
+            ke->accept();
+            return true;
+        }
+    } else if (e->type() == QEvent::FontChange) {
+        const bool b = QPlainTextEdit::event(e);
+        SetTabStops(mnTabChars);
+        return b;
+    }
+    return QPlainTextEdit::event(e);
+}
+
+void TMemoEdit::keyPressEvent(QKeyEvent *e)
+{
+    if (isCommandKey(e)) {
+        e->accept();
+        const Qt::KeyboardModifiers mods =
+            e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        Q_EMIT commandKey(QKeyCombination(mods, Qt::Key(e->key())));
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !isReadOnly()
+        && (e->modifiers() & Qt::ShiftModifier)) {
+        // Shift+Enter would insert U+2028, a line break that is no line break in the file (and
+        // that code page 932 cannot hold): every break typed is a plain one.
+        textCursor().insertText(QStringLiteral("\n"));
+        ensureCursorVisible();
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void TMemoEdit::showEvent(QShowEvent *e)
+{
+    QPlainTextEdit::showEvent(e);
+    if (viewport()->height() > 0)
+        mbLaidOut = true;
+    applyPendingScroll();
+    if (mnPendingTop >= 0)
+        QTimer::singleShot(0, this, [this] { applyPendingScroll(true); });
+}
+
+void TMemoEdit::resizeEvent(QResizeEvent *e)
+{
+    QPlainTextEdit::resizeEvent(e);
+    if (isVisible() && viewport()->height() > 0)
+        mbLaidOut = true;
+    applyPendingScroll();
+}
+
+}  // namespace zt

@@ -73,6 +73,7 @@ private slots:
     void expansionLimit();
     void encodingRoundTrip_data();
     void encodingRoundTrip();
+    void calendarTool();
 };
 
 void TestSchedules::expansion_data()
@@ -487,6 +488,55 @@ void TestSchedules::encodingRoundTrip()
     ScheduleStore again;
     QVERIFY(again.LoadScheduleFile(path));
     QCOMPARE(again.ScheduleDatas(), s.ScheduleDatas());
+}
+
+void TestSchedules::calendarTool()
+{
+    QProcess p;
+    p.start(QStringLiteral(ZETTO_BIN_DIR "/zetto-calendar"),
+            {"2024-01-01", "2024-12-31", "--schedules", kData + "sample.dat"});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 366);
+    QStringList days;
+    for (const QString &line : lines) {
+        const QStringList f = line.split('\t');
+        QCOMPARE(f.size(), 5);
+        if (!f[4].isEmpty())
+            days << f[0] + ' ' + f[4];
+    }
+    // Every kind of the fixture: yearly, weekly, monthly from the 31st, month end (all-day),
+    // month end on a weekday (all-day), every three days, once.
+    QCOMPARE(days, QStringList({
+                       "2024-01-01 09:00  年始の挨拶",
+                       "2024-01-05 09:30  週次会議",
+                       "2024-01-12 09:30  週次会議",
+                       "2024-01-19 09:30  週次会議",
+                       "2024-01-26 09:30  週次会議",
+                       "2024-01-31 08:00  月次報告",
+                       "2024-02-02 09:30  週次会議",
+                       "2024-03-31 終日  月末締め | 08:00  月次報告",
+                       "2024-04-30 終日  月末締め | 終日  月末：金",
+                       "2024-05-01 12:00  三日おき",
+                       "2024-05-04 12:00  三日おき",
+                       "2024-05-07 12:00  三日おき",
+                       "2024-05-10 12:00  三日おき",
+                       "2024-05-31 終日  月末締め | 終日  月末：金 | 08:00  月次報告",
+                       "2024-06-15 07:00  単発",
+                       "2024-06-28 終日  月末：金",
+                       "2024-06-30 終日  月末締め",
+                       "2024-07-31 08:00  月次報告",
+                       "2024-08-31 08:00  月次報告",
+                       "2024-10-31 08:00  月次報告",
+                       "2024-12-31 08:00  月次報告",
+                   }));
+
+    // A schedule file that cannot be read is an error, not an empty column.
+    p.start(QStringLiteral(ZETTO_BIN_DIR "/zetto-calendar"),
+            {"2024-01-01", "2024-01-02", "--schedules", kData + "missing.dat"});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSchedules)

@@ -1,14 +1,18 @@
-// zetto-calendar FROM TO [--holidays FILE] [--weeknomin N]
+// zetto-calendar FROM TO [--holidays FILE] [--weeknomin N] [--schedules FILE]
 //
 // One line per day from FROM to TO (yyyy-mm-dd), tab-separated: the date, the holiday name (empty
 // if none), the rokuyō in kanji, and the standard week number of the week holding the day as the
 // day's month block labels it (the week of the Sunday on or before the day, counted in the day's
 // year, with WeekNoMin N, default 3).
+// With --schedules FILE a fifth column follows: the day's schedule lines of that schedule file
+// (month-end days against the holidays above), joined with " | ".
 #include "calendar/CalendarNames.h"
 #include "calendar/Holidays.h"
+#include "calendar/Schedules.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
@@ -19,7 +23,7 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: zetto-calendar FROM TO [--holidays FILE] [--weeknomin N]\n"
+    std::fputs("usage: zetto-calendar FROM TO [--holidays FILE] [--weeknomin N] [--schedules FILE]\n"
                "       FROM, TO: yyyy-mm-dd; N: 1 ... 7 (default 3)\n",
                stderr);
     return 2;
@@ -33,11 +37,14 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     QStringList positional;
     QString holidayFile;
+    QString scheduleFile;
     int weekNoMin = 3;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--holidays") && i + 1 < args.size()) {
             holidayFile = args[++i];
+        } else if (a == QLatin1String("--schedules") && i + 1 < args.size()) {
+            scheduleFile = args[++i];
         } else if (a == QLatin1String("--weeknomin") && i + 1 < args.size()) {
             bool ok = false;
             weekNoMin = args[++i].toInt(&ok);
@@ -62,6 +69,14 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    ScheduleStore schedules;
+    schedules.SetHolidayPredicate([&holidays](const QDate &d) { return holidays.IsHoliday(d); });
+    if (!scheduleFile.isEmpty()
+        && (!QFileInfo(scheduleFile).isFile() || !schedules.LoadScheduleFile(scheduleFile))) {
+        std::fprintf(stderr, "zetto-calendar: cannot read %s\n", qPrintable(scheduleFile));
+        return 1;
+    }
+
     QByteArray out;
     for (QDate d = from; d <= to; d = d.addDays(1)) {
         out += d.toString(Qt::ISODate).toUtf8();
@@ -71,6 +86,12 @@ int main(int argc, char **argv)
         out += RokuyouOf(d, true).toUtf8();
         out += '\t';
         out += QByteArray::number(StandardWeekNoOfDay(d, d.year(), weekNoMin));
+        if (!scheduleFile.isEmpty()) {
+            out += '\t';
+            out += splitLines(schedules.GetScheduleList(d.year(), d.month(), d.day()))
+                       .join(QStringLiteral(" | "))
+                       .toUtf8();
+        }
         out += '\n';
         if (out.size() > (1 << 16)) {
             std::fwrite(out.constData(), 1, size_t(out.size()), stdout);

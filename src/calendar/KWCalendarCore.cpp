@@ -16,6 +16,12 @@ KWCalendarCore::KWCalendarCore()
     mdDateClick = FDate;
     mnDateClick = 0;
     mdtDiaryRead = 0;
+
+    // Schedules and the diary title read the holiday table as it is at the time they ask.
+    mScheduleStore.SetHolidayPredicate([this](const QDate &d) { return mHolidays.IsHoliday(d); });
+    mDiaryStore.SetDayInfo({[this](const QDate &d) { return GetRokuyou(CalendarDate(d)); },
+                            [this](const QDate &d) { return mHolidays.GetHolidayName(d); },
+                            [this](const QDate &d) { return GetDateColor(CalendarDate(d)); }});
 }
 
 // ---- layout ---------------------------------------------------------------------------------------
@@ -182,11 +188,61 @@ void KWCalendarCore::MoveDay()
 
 void KWCalendarCore::SetClickDate(TDateTime dt)
 {
-    if (mdtDiaryRead != 0 && mHooks.writeDiary)
-        mHooks.writeDiary(mdtDiaryRead);
+    if (mdtDiaryRead != 0) {
+        const DiaryResult w = WriteDiary(mdtDiaryRead);
+        if (mHooks.writeDiary)
+            mHooks.writeDiary(mdtDiaryRead);
+        if (!w.ok() && mHooks.diaryError)
+            mHooks.diaryError(w);
+        // Unsaved text stays in the editor with its own day, so the next save can store it.
+        if (w.status == DiaryStatus::Failed) {
+            mdDateClick = dt;
+            return;
+        }
+    }
     mdDateClick = dt;
+    const DiaryResult r = ReadDiary(dt);
+    if (!r.ok() && mHooks.diaryError)
+        mHooks.diaryError(r);
     if (mHooks.readDiary)
         mHooks.readDiary(dt);
+}
+
+// ---- schedules and diary --------------------------------------------------------------------------
+
+bool KWCalendarCore::LoadScheduleFile(const QString &sFileName)
+{
+    const bool ok = mScheduleStore.LoadScheduleFile(sFileName);
+    Repaint();
+    return ok;
+}
+
+WriteResult KWCalendarCore::CreateScheduleRecord(int nLine, const QString &sYYYYMMDD, int nHH,
+                                                 int nNN, int nAlarm, int nOpen, int nLoop,
+                                                 int nKind, int nYYYY2, int nMM2, int nDD2,
+                                                 const QString &sName, const QString &sURL,
+                                                 bool bAllDay)
+{
+    const WriteResult r = mScheduleStore.CreateScheduleRecord(
+        nLine, sYYYYMMDD, nHH, nNN, nAlarm, nOpen, nLoop, nKind, nYYYY2, nMM2, nDD2, sName, sURL,
+        bAllDay);
+    if (r.ok)
+        Repaint();
+    return r;
+}
+
+DiaryResult KWCalendarCore::ReadDiary(TDateTime dt)
+{
+    mdtDiaryRead = dt;
+    mDiaryStore.SetDiaryFormat(FDiaryFormat);
+    return mDiaryStore.ReadDiary(DateTimeToQDate(dt));
+}
+
+DiaryResult KWCalendarCore::WriteDiary(TDateTime dt)
+{
+    if (dt == 0)
+        return {};
+    return mDiaryStore.WriteDiary(DateTimeToQDate(dt));
 }
 
 // ---- day texts ------------------------------------------------------------------------------------
@@ -293,6 +349,7 @@ void KWCalendarCore::SetList(bool b)
 void KWCalendarCore::SetDiaryFolder(const QString &s)
 {
     FDiaryFolder = s;
+    mDiaryStore.SetDiaryFolder(s);
     if (mHooks.diaryFolderChanged)
         mHooks.diaryFolderChanged(s);
 }

@@ -9,7 +9,9 @@
 #include "calendar/CalendarColors.h"
 #include "calendar/CalendarGeometry.h"
 #include "calendar/CalendarTypes.h"
+#include "calendar/Diary.h"
 #include "calendar/Holidays.h"
+#include "calendar/Schedules.h"
 
 #include <QString>
 
@@ -58,6 +60,9 @@ public:
         std::function<void(TDateTime)> writeDiary;  // save the diary of that day
         std::function<void(TDateTime)> readDiary;   // show the diary of that day (sets DiaryRead)
         std::function<void(const QString &)> diaryFolderChanged;  // rescan the diary folder
+        // A diary could not be saved (or read) while the day changed: tell the user. The editor
+        // keeps its text and still belongs to the day it shows.
+        std::function<void(const DiaryResult &)> diaryError;
     };
 
     KWCalendarCore();
@@ -169,8 +174,65 @@ public:
     int GetWeekNo(const QDate &day, int nYYYY) const;
 
     // ---- schedules (plugged in by the schedule store) -------------------------------------------
-    // The schedule tables (mSchedules, mSchedules2, mSchedules3) and the image list are kept by
-    // their own classes; the widget joins them to this core.
+    // The tables mSchedules, mSchedules2, mSchedules3 and the line store live in ScheduleStore.
+    // Month-end days follow the holiday table of the moment the file is loaded.
+    ScheduleStore &Schedules() { return mScheduleStore; }
+    const ScheduleStore &Schedules() const { return mScheduleStore; }
+    void SetScheduleFileName(const QString &s) { mScheduleStore.SetScheduleFileName(s); }
+    bool LoadScheduleFile(const QString &sFileName);  // rebuilds the tables, then repaints
+    WriteResult SaveScheduleFile() { return mScheduleStore.SaveScheduleFile(); }
+    // Adds (nLine < 0) or replaces line nLine, saves, reloads and repaints; false (with the
+    // reason) when the file could not be written, and then nothing changed.
+    WriteResult CreateScheduleRecord(int nLine, const QString &sYYYYMMDD, int nHH, int nNN,
+                                     int nAlarm, int nOpen, int nLoop, int nKind, int nYYYY2,
+                                     int nMM2, int nDD2, const QString &sName, const QString &sURL,
+                                     bool bAllDay);
+    int GetScheduleCount(int nYYYY, int nMM, int nDD) const
+    {
+        return mScheduleStore.GetScheduleCount(nYYYY, nMM, nDD);
+    }
+    QString GetScheduleList(int nYYYY, int nMM, int nDD) const
+    {
+        return mScheduleStore.GetScheduleList(nYYYY, nMM, nDD);
+    }
+    QString GetScheduleName(const QString &sKey, int &nOpen, QString &sURL) const
+    {
+        return mScheduleStore.GetScheduleName(sKey, nOpen, sURL);
+    }
+    QString GetScheduleNameAlarm(const QString &sKey, int &nAlarm, QString &sHHNN) const
+    {
+        return mScheduleStore.GetScheduleNameAlarm(sKey, nAlarm, sHHNN);
+    }
+    bool IsPrevMonthSchedule(int nYYYY, int nMM, int nDD, int nLeft, int nY1, int nY2) const
+    {
+        return mScheduleStore.IsPrevMonthSchedule(nYYYY, nMM, nDD, nLeft, nY1, nY2, mnHeight);
+    }
+
+    // ---- diary and run-time overlay (plugged in by the diary store) ----------------------------
+    DiaryStore &Diary() { return mDiaryStore; }
+    const DiaryStore &Diary() const { return mDiaryStore; }
+    IDiaryTitle *DiaryTitle() const { return mDiaryStore.DiaryTitle(); }
+    void SetDiaryTitle(IDiaryTitle *p) { mDiaryStore.SetDiaryTitle(p); }
+    IDiaryMemo *DiaryMemo() const { return mDiaryStore.DiaryMemo(); }
+    void SetDiaryMemo(IDiaryMemo *p) { mDiaryStore.SetDiaryMemo(p); }
+    void InitDiary() { mDiaryStore.InitDiary(); }
+    bool IsDiary(const QString &sKey) const { return mDiaryStore.IsDiary(sKey); }
+    // Shows dt's title and text (DiaryRead := dt).
+    DiaryResult ReadDiary(TDateTime dt);
+    // Saves the editor's text as dt's diary.
+    DiaryResult WriteDiary(TDateTime dt);
+    // Saves the day the editor shows (the 30-second timer, focus loss, closing).
+    DiaryResult UpdateDiary() { return WriteDiary(mdtDiaryRead); }
+    PcRunTimeTable &PcRunTimes() { return mPcRunTimes; }
+    bool IsPcRunTime(const QString &sKey) const { return mPcRunTimes.IsPcRunTime(sKey); }
+    int GetPcRunTimeNN(int nYYYY, int nMM, int nDD) const
+    {
+        return mPcRunTimes.GetPcRunTimeNN(nYYYY, nMM, nDD);
+    }
+    QString GetPcRunInfoString(const QString &sKey) const
+    {
+        return mPcRunTimes.GetPcRunInfoString(sKey);
+    }
 
     // ---- published properties -------------------------------------------------------------------
     // Setters store the value and repaint when it changed, unless noted.
@@ -310,6 +372,9 @@ private:
 
     Hooks mHooks;
     HolidayTable mHolidays;
+    ScheduleStore mScheduleStore;
+    DiaryStore mDiaryStore;
+    PcRunTimeTable mPcRunTimes;
     KWCalendarStoredProps mStored;
 
     // date state

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "calendar/Diary.h"
+#include "calendar/KWCalendarCore.h"
 #include "platform/TextCodec.h"
 
 using namespace zt;
@@ -57,6 +58,7 @@ private slots:
     void title_data();
     void title();
     void runTimeInfo();
+    void throughTheCalendar();
 };
 
 void TestDiary::scan_data()
@@ -291,6 +293,41 @@ void TestDiary::runTimeInfo()
     QVERIFY(t.IsPcRunTime("20240101"));
     QCOMPARE(t.GetPcRunTimeNN(2024, 1, 1), 95);
     QCOMPARE(t.GetPcRunInfoString("20240101"), QStringLiteral("PC稼動時間=95分間"));
+}
+
+void TestDiary::throughTheCalendar()
+{
+    QTemporaryDir root;
+    FakeMemo memo;
+    FakeTitle title;
+    KWCalendarCore core;
+    QList<DiaryResult> errors;
+    core.hooks().diaryError = [&](const DiaryResult &r) { errors << r; };
+    core.SetDiaryMemo(&memo);
+    core.SetDiaryTitle(&title);
+    core.SetDiaryFolder(root.filePath("Diary"));
+
+    // The title from the calendar's rokuyō, holiday table and holiday colour.
+    core.SetClickDate(CalendarDate(2024, 1, 1));
+    QCOMPARE(title.text, QStringLiteral("【日記】2024/01/01(月) [赤口] 元日"));
+    QCOMPARE(title.colour, core.ColorHoliday());
+
+    memo.text = QStringLiteral("初詣");
+    QVERIFY(QDir().mkpath(root.filePath("Diary")));
+    QVERIFY(writeAll(root.filePath("Diary/202401"), "in the way"));
+    core.SetClickDate(CalendarDate(2024, 1, 2));
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().status, DiaryStatus::Failed);
+    QCOMPARE(memo.text, QStringLiteral("初詣"));
+    QCOMPARE(DateTimeToQDate(core.DiaryRead()), QDate(2024, 1, 1));
+
+    QVERIFY(QFile::remove(root.filePath("Diary/202401")));
+    QCOMPARE(core.UpdateDiary().status, DiaryStatus::Written);
+    QVERIFY(core.IsDiary("20240101"));
+    core.SetClickDate(CalendarDate(2024, 1, 2));
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(memo.text, QString());
+    QCOMPARE(DateTimeToQDate(core.DiaryRead()), QDate(2024, 1, 2));
 }
 
 QTEST_GUILESS_MAIN(TestDiary)

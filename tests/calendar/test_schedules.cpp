@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "calendar/CalendarTypes.h"
+#include "calendar/KWCalendarCore.h"
 #include "calendar/Schedules.h"
 #include "platform/TextCodec.h"
 
@@ -74,6 +75,7 @@ private slots:
     void encodingRoundTrip_data();
     void encodingRoundTrip();
     void calendarTool();
+    void calendarCoreMonthEnds();
 };
 
 void TestSchedules::expansion_data()
@@ -537,6 +539,44 @@ void TestSchedules::calendarTool()
             {"2024-01-01", "2024-01-02", "--schedules", kData + "missing.dat"});
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitCode(), 1);
+}
+
+void TestSchedules::calendarCoreMonthEnds()
+{
+    // The calendar's own holiday table: 2018-04-29 (Sunday) and its substitute 2018-04-30.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Schedule.dat"));
+    QVERIFY(writeAll(path, "201804010900,00,0,1,3,20180430,end,\r\n"
+                           "201804010900,00,0,1,4,20180430,fri,\r\n"
+                           "201804010900,00,0,1,5,20180430,sat,\r\n"
+                           "202406010900,00,0,1,4,20240630,june,\r\n"));
+    KWCalendarCore core;
+    int repaints = 0;
+    core.hooks().repaint = [&] { ++repaints; };
+    QVERIFY(core.LoadScheduleFile(path));
+    QCOMPARE(repaints, 1);
+    QCOMPARE(core.GetScheduleList(2018, 4, 27), QStringLiteral("09:00  fri\r\n"));
+    QCOMPARE(core.GetScheduleList(2018, 4, 28), QStringLiteral("09:00  end\r\n09:00  sat\r\n"));
+    QCOMPARE(core.GetScheduleCount(2024, 6, 28), 1);
+
+    // A holiday added later moves a month end only when the schedules are loaded again.
+    const QString holidays = dir.filePath(QStringLiteral("Holiday.dat"));
+    QVERIFY(writeAll(holidays, "0628,2024,2024,test\r\n"));
+    QVERIFY(core.LoadHolidayFile(holidays));
+    QCOMPARE(core.GetScheduleCount(2024, 6, 28), 1);
+    QVERIFY(core.LoadScheduleFile(path));
+    QCOMPARE(core.GetScheduleCount(2024, 6, 28), 0);
+    QCOMPARE(core.GetScheduleCount(2024, 6, 27), 1);
+
+    // Adding through the calendar saves, reloads and repaints.
+    core.SetScheduleFileName(path);
+    repaints = 0;
+    QVERIFY(core.CreateScheduleRecord(-1, "20240701", 10, 0, 0, 0, 0, 0, 2024, 7, 1, "new", "",
+                                      false));
+    QCOMPARE(repaints, 1);
+    int nOpen = 0;
+    QString sURL;
+    QCOMPARE(core.GetScheduleName("202407011000", nOpen, sURL), QStringLiteral("new"));
 }
 
 QTEST_GUILESS_MAIN(TestSchedules)

@@ -32,9 +32,21 @@ QDate clampedDate(int y, int m, int d)
 
 QString RokuyouName(int nIndex, bool bKanji)
 {
+    // Shared texts: every painted cell asks, so no new string each time.
+    static const struct Names {
+        QString kanji[7], kana[7];
+        Names()
+        {
+            for (int i = 0; i < 6; ++i) {
+                kanji[i] = QString::fromUtf16(kRokuyouKanji[i]);
+                kana[i] = QString::fromUtf16(kRokuyouKana[i]);
+            }
+            kanji[6] = kana[6] = QStringLiteral("----");
+        }
+    } names;
     if (nIndex < 0 || nIndex > 5)
-        return QStringLiteral("----");
-    return QString::fromUtf16(bKanji ? kRokuyouKanji[nIndex] : kRokuyouKana[nIndex]);
+        nIndex = 6;
+    return bKanji ? names.kanji[nIndex] : names.kana[nIndex];
 }
 
 QString RokuyouOf(const QDate &d, bool bKanji)

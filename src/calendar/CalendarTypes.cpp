@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zt {
@@ -133,9 +134,57 @@ TDateTime IncMonth(TDateTime dt, int nMonths)
     return combine(moved.toJulianDay() - kDateTimeEpochJulianDay, ms);
 }
 
+int CompareKeys(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const QChar *pa = a.constData();
+    const QChar *pb = b.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t ca = pa[i].unicode();
+        char16_t cb = pb[i].unicode();
+        if (ca >= 0x80 || cb >= 0x80)
+            return QString::compare(a, b, Qt::CaseInsensitive);
+        if (ca >= 'A' && ca <= 'Z')
+            ca += 'a' - 'A';
+        if (cb >= 'A' && cb <= 'Z')
+            cb += 'a' - 'A';
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+namespace {
+
+// Appends n zero-padded to at least `digits` digits, as "%.<digits>d" writes it.
+void appendPadded(QString &out, int n, int digits)
+{
+    if (n < 0) {
+        out += QString::asprintf("%.*d", digits, n);
+        return;
+    }
+    char buf[16];
+    int len = 0;
+    do {
+        buf[len++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    for (int i = len; i < digits; ++i)
+        out += QLatin1Char('0');
+    while (len > 0)
+        out += QLatin1Char(buf[--len]);
+}
+
+}  // namespace
+
 QString YYYYMMDDtoKey(int nYYYY, int nMM, int nDD)
 {
-    return QString::asprintf("%.4d%.2d%.2d", nYYYY, nMM, nDD);
+    QString key;
+    key.reserve(8);
+    appendPadded(key, nYYYY, 4);
+    appendPadded(key, nMM, 2);
+    appendPadded(key, nDD, 2);
+    return key;
 }
 
 QString YYYYMMDDtoKey(const QDate &d)
@@ -145,7 +194,14 @@ QString YYYYMMDDtoKey(const QDate &d)
 
 QString YYYYMMDDHHNNtoKey(int nYYYY, int nMM, int nDD, int nHH, int nNN)
 {
-    return QString::asprintf("%.4d%.2d%.2d%.2d%.2d", nYYYY, nMM, nDD, nHH, nNN);
+    QString key;
+    key.reserve(12);
+    appendPadded(key, nYYYY, 4);
+    appendPadded(key, nMM, 2);
+    appendPadded(key, nDD, 2);
+    appendPadded(key, nHH, 2);
+    appendPadded(key, nNN, 2);
+    return key;
 }
 
 QString YYYYMMDDHHNNAlarmtoKey(int nYYYY, int nMM, int nDD, int nHH, int nNN, int nAlarm)

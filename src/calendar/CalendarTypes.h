@@ -74,11 +74,10 @@ QString YYYYMMDDHHNNtoKey(int nYYYY, int nMM, int nDD, int nHH, int nNN);
 // year ends). The date must be valid; an invalid one gives an empty key.
 QString YYYYMMDDHHNNAlarmtoKey(int nYYYY, int nMM, int nDD, int nHH, int nNN, int nAlarm);
 
-// Case-insensitive key order of the lookup tables (plain character order for digit keys).
-inline int CompareKeys(const QString &a, const QString &b)
-{
-    return QString::compare(a, b, Qt::CaseInsensitive);
-}
+// Case-insensitive key order of the lookup tables (plain character order for digit keys). Same
+// result as QString::compare(a, b, Qt::CaseInsensitive), with a fast path for ASCII keys (tables are
+// sorted and searched with it thousands of times at start-up).
+int CompareKeys(const QString &a, const QString &b);
 
 // --- lookup table -----------------------------------------------------------------------------
 

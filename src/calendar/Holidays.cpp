@@ -140,6 +140,8 @@ void HolidayTable::ClearHolidays()
 
 void HolidayTable::SetDefaultHolidays()
 {
+    mIndex.reserve(mIndex.size() + 4096);  // the built-in rules give about 2,500 days
+    mHolidays.Reserve(4096);
     const QStringList &lines = DefaultHolidayLines();
     for (int i = 0; i < lines.size(); ++i)
         AddHolidayRule(i, lines[i], true);

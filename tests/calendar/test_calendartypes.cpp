@@ -75,6 +75,20 @@ void TestCalendarTypes::keys()
     QCOMPARE(YYYYMMDDtoKey(2024, 5, 3), QStringLiteral("20240503"));
     QCOMPARE(YYYYMMDDtoKey(999, 1, 32), QStringLiteral("09990132"));  // no range check
     QCOMPARE(YYYYMMDDHHNNtoKey(2024, 5, 3, 9, 5), QStringLiteral("202405030905"));
+    // Written exactly as printf's "%.4d%.2d%.2d..." would, negative and wide numbers included.
+    for (int v : {0, 7, 12, 99, 100, 2024, 12345, -1, -12, -2024, 2147483647}) {
+        QCOMPARE(YYYYMMDDtoKey(v, v, v), QString::asprintf("%.4d%.2d%.2d", v, v, v));
+        QCOMPARE(YYYYMMDDHHNNtoKey(v, 1, v, v, 2), QString::asprintf("%.4d%.2d%.2d%.2d%.2d", v, 1, v, v, 2));
+    }
+    // The key order is QString's case-insensitive order, ASCII fast path or not.
+    const QStringList words = {"", "a", "A", "ab", "aB", "b", "20240101", "2024010", "_", "[", "Z", "z",
+                               "é", "É", "ä", "日", "a日", "A日b", "Straße", "STRASSE"};
+    for (const QString &x : words) {
+        for (const QString &y : words) {
+            const int expected = QString::compare(x, y, Qt::CaseInsensitive);
+            QCOMPARE((CompareKeys(x, y) > 0) - (CompareKeys(x, y) < 0), (expected > 0) - (expected < 0));
+        }
+    }
 }
 
 void TestCalendarTypes::alarmKey_data()

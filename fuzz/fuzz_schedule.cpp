@@ -81,18 +81,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
     }
     zt::ScheduleStore s;
-    s.SetOccurrenceLimit(20000);
+    s.SetOccurrenceLimit(5000);
     s.SetHolidayPredicate([](const QDate &d) { return d.dayOfWeek() == 1; });
     check(s.LoadScheduleFile(path));
     check(s.ScheduleDatas() == lines);
     const qsizetype occurrences = s.OccurrenceCount();
-    check(occurrences <= 20000);
+    check(occurrences <= 5000);
 
     // Saving keeps every line (sorted) and the same tables.
     check(s.SaveScheduleFile().ok);
     QStringList saved = s.ScheduleDatas();
     zt::ScheduleStore again;
-    again.SetOccurrenceLimit(20000);
+    again.SetOccurrenceLimit(5000);
     again.SetHolidayPredicate([](const QDate &d) { return d.dayOfWeek() == 1; });
     check(again.LoadScheduleFile(path));
     check(again.ScheduleDatas() == saved);

@@ -164,9 +164,11 @@ CalendarHit HitTestCalendar(const CalendarLayout &layout, int nX, int nY)
             if (nX < first.left || nX >= first.right || nY < first.top)
                 continue;
             const int d = (nY - first.top) / m.mnYLen + 1;
-            if (d <= days && ListRowRect(layout, b, d).contains(nX, nY)) {
+            const CellRect row = ListRowRect(layout, b, d);
+            if (d <= days && row.contains(nX, nY)) {
                 hit.nCode = 3;
                 hit.date = QDate(b.nYYYY, b.nMM, d);
+                hit.rect = row;
             }
             continue;
         }
@@ -178,9 +180,11 @@ CalendarHit HitTestCalendar(const CalendarLayout &layout, int nX, int nY)
         const int t = (nY - b.y0) / m.mnYLen;
         if (t - 2 >= MonthWeekRows(b.nYYYY, b.nMM))
             continue;
-        if (!DayCellRect(layout, b, t, u).contains(nX, nY))
+        const CellRect cell = DayCellRect(layout, b, t, u);
+        if (!cell.contains(nX, nY))
             continue;
         hit.nCode = 1;
+        hit.rect = cell;
         hit.date = GetCellDate(b.nYYYY, b.nMM, 7 * (t - 2) + u + 1).date;
     }
     return hit;

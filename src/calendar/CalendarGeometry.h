@@ -103,6 +103,7 @@ CellRect ListRowRect(const CalendarLayout &layout, const MonthBlock &block, int 
 struct CalendarHit {
     int nCode = 0;
     QDate date;
+    CellRect rect;  // the cell or row that was hit
 };
 CalendarHit HitTestCalendar(const CalendarLayout &layout, int nX, int nY);
 

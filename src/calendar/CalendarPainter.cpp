@@ -28,6 +28,29 @@ CalendarPicture SmallCrossPicture(qint32 nColor)
     return p;
 }
 
+QString DayHintText(const KWCalendarCore &core, const CalendarPaintData &data, const QDate &d)
+{
+    static const QString crlf = QStringLiteral("\r\n");
+    const TDateTime dt = CalendarDate(d);
+    const QString key = YYYYMMDDtoKey(d);
+    QString s = core.GetDaySpan2(dt);
+    s += crlf + QStringLiteral("六曜=") + core.GetRokuyou(dt);
+    const QString holiday = core.GetHolidayName(key);
+    if (!holiday.isEmpty())
+        s += crlf + QStringLiteral("休日=") + holiday;
+    if (core.PcRunTime()) {
+        const PcRunTimeTable empty;
+        s += crlf + (data.runTimes ? data.runTimes : &empty)->GetPcRunInfoString(key);
+    }
+    QString list = data.schedules ? data.schedules->GetScheduleList(d.year(), d.month(), d.day()) : QString();
+    if (!list.isEmpty()) {
+        if (list.endsWith(crlf))
+            list.chop(2);
+        s += crlf + QString(13, QChar(0x2500)) + crlf + list;
+    }
+    return s;
+}
+
 CalendarPainter::CalendarPainter(const KWCalendarCore &core, const CalendarLayout &layout,
                                  ICalendarCanvas &canvas, CalendarPaintData data,
                                  CalendarPictures &pictures, const QDate &today)

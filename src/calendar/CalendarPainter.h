@@ -34,6 +34,10 @@ struct CalendarPictures {
 // in the given colour. Pixel (12, 1) lies on a stroke, so ColorDelLineS can recolour it.
 CalendarPicture SmallCrossPicture(qint32 nColor = 0x0000FF);
 
+// The mouse-over hint of a day: the day span, "六曜=" and the rokuyō name, the holiday, the run
+// time (with PcRunTime) and, below a rule, the day's schedule lines. Lines end in CR LF.
+QString DayHintText(const KWCalendarCore &core, const CalendarPaintData &data, const QDate &d);
+
 class CalendarPainter {
 public:
     // core's layout pass must have run (layout is its result). today is the day that counts as

@@ -1,1 +1,632 @@
 #include "calendar/KWCalendar.h"
+
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QHash>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zt {
+
+// ---- colours and fonts ----------------------------------------------------------------------------
+
+QColor CalendarColorToQColor(qint32 nColor, const QPalette &palette)
+{
+    if (!IsSystemColor(nColor))
+        return QColor(nColor & 0xFF, (nColor >> 8) & 0xFF, (nColor >> 16) & 0xFF);
+    // The nearest palette role of each system colour index.
+    QPalette::ColorRole role = QPalette::Window;
+    QPalette::ColorGroup group = QPalette::Active;
+    switch (nColor & 0xFF) {
+    case 0: role = QPalette::Mid; break;                      // scroll bar
+    case 1: role = QPalette::Dark; break;                     // desktop
+    case 2: role = QPalette::Highlight; break;                // active caption
+    case 3: role = QPalette::Mid; break;                      // inactive caption
+    case 4: role = QPalette::Window; break;                   // menu
+    case 5: role = QPalette::Base; break;                     // window
+    case 6: role = QPalette::Shadow; break;                   // window frame
+    case 7: role = QPalette::WindowText; break;               // menu text
+    case 8: role = QPalette::Text; break;                     // window text
+    case 9: role = QPalette::HighlightedText; break;          // caption text
+    case 10: case 11: role = QPalette::Window; break;         // borders
+    case 12: role = QPalette::Mid; break;                     // application workspace
+    case 13: role = QPalette::Highlight; break;
+    case 14: role = QPalette::HighlightedText; break;
+    case 15: role = QPalette::Button; break;                  // button face
+    case 16: role = QPalette::Dark; break;                    // button shadow
+    case 17: role = QPalette::Text; group = QPalette::Disabled; break;  // grey text
+    case 18: role = QPalette::ButtonText; break;
+    case 19: role = QPalette::Text; group = QPalette::Inactive; break;  // inactive caption text
+    case 20: role = QPalette::Light; break;                   // button highlight
+    case 21: role = QPalette::Shadow; break;                  // 3D dark shadow
+    case 22: role = QPalette::Midlight; break;                // 3D light
+    case 23: role = QPalette::ToolTipText; break;
+    case 24: role = QPalette::ToolTipBase; break;
+    case 26: role = QPalette::Link; break;                    // hot light
+    case 27: case 29: role = QPalette::Highlight; break;      // gradient active caption, menu highlight
+    case 28: role = QPalette::Mid; break;                     // gradient inactive caption
+    case 30: role = QPalette::Window; break;                  // menu bar
+    default: role = QPalette::Window; break;
+    }
+    return palette.color(group, role);
+}
+
+static qint32 toColorValue(const QColor &c)
+{
+    return qint32(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+int CalendarFontPixelHeight(const QFont &font)
+{
+    int h = 0;
+    if (font.pixelSize() > 0)
+        h = font.pixelSize();
+    else if (font.pointSizeF() > 0)
+        h = int(std::lround(font.pointSizeF() * 96.0 / 72.0));
+    // A font that reports no height would make empty cells and divide by nothing downstream.
+    return std::max(1, h);
+}
+
+namespace {
+
+bool familyInstalled(const QString &sName)
+{
+    static QHash<QString, bool> cache;
+    const auto it = cache.constFind(sName);
+    if (it != cache.constEnd())
+        return *it;
+    const bool found = QFontDatabase::families().contains(sName, Qt::CaseInsensitive);
+    cache.insert(sName, found);
+    return found;
+}
+
+QString firstInstalled(std::initializer_list<const char *> names)
+{
+    for (const char *n : names) {
+        const QString s = QString::fromUtf8(n);
+        if (familyInstalled(s))
+            return s;
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString CalendarFontFamily(const QString &sName)
+{
+    if (!sName.isEmpty() && familyInstalled(sName))
+        return sName;
+    // Windows Japanese faces: "ＭＳ Ｐゴシック" / "MS PGothic" are proportional, "ＭＳ ゴシック" fixed;
+    // 明朝 / Mincho are serif.
+    const QString n = sName.normalized(QString::NormalizationForm_KC);
+    const bool mincho = n.contains(QStringLiteral("明朝")) || n.contains(QStringLiteral("Mincho"), Qt::CaseInsensitive)
+                        || n.contains(QStringLiteral("Serif"), Qt::CaseInsensitive)
+                        || n.contains(QStringLiteral("Times"), Qt::CaseInsensitive);
+    const bool fixed = (n.startsWith(QStringLiteral("MS "), Qt::CaseInsensitive)
+                        && !n.startsWith(QStringLiteral("MS P"), Qt::CaseInsensitive)
+                        && !n.contains(QStringLiteral("UI"), Qt::CaseSensitive))
+                       || n.contains(QStringLiteral("Mono"), Qt::CaseInsensitive)
+                       || n.contains(QStringLiteral("Courier"), Qt::CaseInsensitive);
+    QString s;
+    if (mincho)
+        s = fixed ? firstInstalled({"IPAMincho", "Noto Serif CJK JP", "IPAexMincho", "IPAPMincho"})
+                  : firstInstalled({"IPAPMincho", "Noto Serif CJK JP", "IPAexMincho", "IPAMincho"});
+    else
+        s = fixed ? firstInstalled({"IPAGothic", "Noto Sans Mono CJK JP", "IPAexGothic", "IPAPGothic"})
+                  : firstInstalled({"IPAPGothic", "Noto Sans CJK JP", "IPAexGothic", "IPAGothic"});
+    return s.isEmpty() ? sName : s;
+}
+
+QFont CalendarFontFromSpec(const FontSpec &spec)
+{
+    QFont f;
+    f.setFamily(spec.name);
+    f.setPointSize(spec.size > 0 ? spec.size : 9);
+    f.setBold(spec.style & 1);
+    f.setItalic(spec.style & 2);
+    f.setUnderline(spec.style & 4);
+    f.setStrikeOut(spec.style & 8);
+    return f;
+}
+
+FontSpec CalendarFontToSpec(const QFont &font, qint32 nColor)
+{
+    FontSpec s;
+    s.color = nColor;
+    s.name = font.family();
+    if (font.pointSize() > 0)
+        s.size = font.pointSize();
+    else
+        s.size = std::max(1, int(std::lround(CalendarFontPixelHeight(font) * 72.0 / 96.0)));
+    s.style = (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) | (font.strikeOut() ? 8 : 0);
+    return s;
+}
+
+static QFont drawingFont(const QFont &stored)
+{
+    QFont f = stored;
+    f.setFamily(CalendarFontFamily(stored.family()));
+    f.setPixelSize(CalendarFontPixelHeight(stored));
+    f.setHintingPreference(QFont::PreferFullHinting);
+    f.setStyleStrategy(QFont::PreferQuality);
+    return f;
+}
+
+// ---- the QPainter canvas --------------------------------------------------------------------------
+
+CalendarImageCanvas::CalendarImageCanvas(QImage &image, const QPalette &palette, const QFont &dayFont,
+                                         const QFont &monthFont)
+    : mPainter(&image), mPalette(palette), mDayFont(dayFont), mMonthFont(monthFont)
+{
+    mPainter.setRenderHint(QPainter::Antialiasing, false);
+    mPainter.setRenderHint(QPainter::TextAntialiasing, true);
+    mPainter.setBackgroundMode(Qt::TransparentMode);
+    setFont(CalendarFont::Day);
+}
+
+QColor CalendarImageCanvas::color(qint32 c) const
+{
+    return CalendarColorToQColor(c, mPalette);
+}
+
+qint32 CalendarImageCanvas::rgbOf(qint32 c) const
+{
+    return IsSystemColor(c) ? toColorValue(color(c)) : (c & 0xFFFFFF);
+}
+
+void CalendarImageCanvas::setPenColor(qint32 c) { mPen = color(c); }
+void CalendarImageCanvas::setBrushColor(qint32 c) { mBrush = color(c); }
+void CalendarImageCanvas::setFontColor(qint32 c) { mFontColor = color(c); }
+
+void CalendarImageCanvas::setFont(CalendarFont font)
+{
+    mPainter.setFont(font == CalendarFont::Month ? mMonthFont : mDayFont);
+    mAscent = mPainter.fontMetrics().ascent();
+}
+
+void CalendarImageCanvas::rectangle(int l, int t, int r, int b)
+{
+    if (r <= l || b <= t)
+        return;
+    mPainter.fillRect(QRect(l, t, r - l, b - t), mPen);
+    if (r - l > 2 && b - t > 2)
+        mPainter.fillRect(QRect(l + 1, t + 1, r - l - 2, b - t - 2), mBrush);
+}
+
+void CalendarImageCanvas::roundRect(int l, int t, int r, int b, int ellipseW, int ellipseH)
+{
+    if (r <= l || b <= t)
+        return;
+    mPainter.setPen(mPen);
+    mPainter.setBrush(mBrush);
+    mPainter.drawRoundedRect(QRect(l, t, r - l - 1, b - t - 1), ellipseW / 2.0, ellipseH / 2.0);
+    mPainter.setBrush(Qt::NoBrush);
+}
+
+void CalendarImageCanvas::ellipse(int l, int t, int r, int b)
+{
+    if (r <= l || b <= t)
+        return;
+    mPainter.setPen(mPen);
+    mPainter.setBrush(mBrush);
+    mPainter.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+    mPainter.setBrush(Qt::NoBrush);
+}
+
+void CalendarImageCanvas::fillRect(int l, int t, int r, int b)
+{
+    if (r > l && b > t)
+        mPainter.fillRect(QRect(l, t, r - l, b - t), mBrush);
+}
+
+void CalendarImageCanvas::line(int x1, int y1, int x2, int y2)
+{
+    // The end point stays undrawn. Straight lines are filled spans; slanted ones step pixel by
+    // pixel.
+    if (y1 == y2) {
+        if (x1 != x2)
+            mPainter.fillRect(QRect(x2 > x1 ? x1 : x2 + 1, y1, std::abs(x2 - x1), 1), mPen);
+        return;
+    }
+    if (x1 == x2) {
+        mPainter.fillRect(QRect(x1, y2 > y1 ? y1 : y2 + 1, 1, std::abs(y2 - y1)), mPen);
+        return;
+    }
+    const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    int x = x1, y = y1;
+    QVarLengthArray<QPoint, 64> points;
+    while (x != x2 || y != y2) {
+        points.append(QPoint(x, y));
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    mPainter.setPen(QPen(mPen, 0));
+    mPainter.drawPoints(points.constData(), int(points.size()));
+}
+
+void CalendarImageCanvas::textOut(int x, int y, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    mPainter.setPen(mFontColor);
+    mPainter.drawText(QPoint(x, y + mAscent), text);
+}
+
+void CalendarImageCanvas::textRect(int l, int t, int r, int b, int x, int y, const QString &text)
+{
+    if (text.isEmpty() || r <= l || b <= t)
+        return;
+    mPainter.save();
+    mPainter.setClipRect(QRect(l, t, r - l, b - t));
+    mPainter.setPen(mFontColor);
+    mPainter.drawText(QPoint(x, y + mAscent), text);
+    mPainter.restore();
+}
+
+void CalendarImageCanvas::andBlit(int x, int y, const CalendarPicture &picture)
+{
+    QImage img(CalendarPicture::kSize, CalendarPicture::kSize, QImage::Format_RGB32);
+    for (int py = 0; py < CalendarPicture::kSize; ++py) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+        for (int px = 0; px < CalendarPicture::kSize; ++px) {
+            const qint32 c = picture.pixel(px, py);
+            line[px] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        }
+    }
+    mPainter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    mPainter.drawImage(x, y, img);
+    mPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+// ---- the control ----------------------------------------------------------------------------------
+
+TKWCalendar::TKWCalendar(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+
+    // The platform's default face as a Japanese desktop has it; the hosts set their own.
+    FFont = CalendarFontFromSpec(FontSpec{clWindowText, QStringLiteral("ＭＳ Ｐゴシック"), 9, 0});
+    FFontMonth = CalendarFontFromSpec(FontSpec{clMaroon, QStringLiteral("ＭＳ Ｐゴシック"), 12, 1});
+    mDrawFont = drawingFont(FFont);
+    mDrawFontMonth = drawingFont(FFontMonth);
+
+    KWCalendarCore::Hooks &h = mCore.hooks();
+    h.repaint = [this] { requestRepaint(); };
+    h.refresh = [this] { requestRefresh(); };
+    // The month font has no colour of its own here: the title is drawn in ColorMonth.
+    h.monthFontColorChanged = [](qint32) {};
+    // A change of day writes the shown day's diary and reads the new one; when the write fails the
+    // editor keeps its text (and its day), so nothing typed is lost.
+    h.writeDiary = [](TDateTime) {};
+    h.readDiary = [this](TDateTime dt) {
+        mLastDiaryWrite = mDiary.ChangeDiaryDate(DateTimeToQDate(dt));
+        const QDate shown = mDiary.DiaryReadDate();
+        mCore.SetDiaryRead(shown.isValid() ? CalendarDate(shown) : 0);
+    };
+    h.diaryFolderChanged = [this](const QString &s) { mDiary.SetDiaryFolder(s); };
+
+    mSchedules.SetHolidayPredicate([this](const QDate &d) { return mCore.Holidays().IsHoliday(d); });
+    DiaryDayInfo info;
+    info.rokuyou = [this](const QDate &d) { return mCore.GetRokuyou(CalendarDate(d)); };
+    info.holidayName = [this](const QDate &d) { return mCore.GetHolidayName(zt::YYYYMMDDtoKey(d)); };
+    info.dateColour = [this](const QDate &d) { return mCore.GetDateColor(CalendarDate(d)); };
+    mDiary.SetDayInfo(std::move(info));
+    mDiary.SetDiaryFormat(mCore.DiaryFormat());
+
+    updateMetrics();
+}
+
+TKWCalendar::~TKWCalendar()
+{
+    // The hooks point into this widget.
+    mCore.hooks() = KWCalendarCore::Hooks();
+}
+
+ScheduleStore &TKWCalendar::Schedules() { return mSchedules; }
+const ScheduleStore &TKWCalendar::Schedules() const { return mSchedules; }
+DiaryStore &TKWCalendar::Diary() { return mDiary; }
+const DiaryStore &TKWCalendar::Diary() const { return mDiary; }
+PcRunTimeTable &TKWCalendar::PcRunTimes() { return mPcRunTimes; }
+const PcRunTimeTable &TKWCalendar::PcRunTimes() const { return mPcRunTimes; }
+
+CalendarPaintData TKWCalendar::paintData() const
+{
+    return CalendarPaintData{&mSchedules, &mDiary, &mPcRunTimes};
+}
+
+void TKWCalendar::updateMetrics()
+{
+    mCore.SetViewMetrics(width(), height(), CalendarFontPixelHeight(FFont));
+}
+
+void TKWCalendar::requestRepaint()
+{
+    mPending = Pending::Full;
+    update();
+}
+
+void TKWCalendar::requestRefresh()
+{
+    if (mPending == Pending::None)
+        mPending = Pending::Layout;
+    update();
+}
+
+void TKWCalendar::render(bool bFull)
+{
+    const QSize size(std::max(1, width()), std::max(1, height()));
+    if (mImage.size() != size) {
+        mImage = QImage(size, QImage::Format_RGB32);
+        bFull = true;
+    }
+    mCore.LayoutPass();
+    CalendarImageCanvas canvas(mImage, palette(), mDrawFont, mDrawFontMonth);
+    CalendarPainter painter(mCore, mCore.Layout(), canvas, paintData(), mPictures, DateTimeToQDate(NowDateTime()));
+    painter.SetPenColor(FPenColor);
+    if (bFull)
+        painter.Paint(size.width(), size.height());
+    else
+        painter.DrawLayout();
+}
+
+void TKWCalendar::flushPending()
+{
+    if (mPending == Pending::None && mImage.size() == size())
+        return;
+    render(mPending != Pending::Layout);
+    mPending = Pending::None;
+}
+
+void TKWCalendar::Paint()
+{
+    render(true);
+    mPending = Pending::None;
+    update();
+}
+
+QImage TKWCalendar::Picture()
+{
+    flushPending();
+    return mImage;
+}
+
+void TKWCalendar::paintEvent(QPaintEvent *)
+{
+    flushPending();
+    QPainter p(this);
+    p.drawImage(0, 0, mImage);
+}
+
+void TKWCalendar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateMetrics();
+    requestRepaint();
+}
+
+void TKWCalendar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        requestRepaint();
+}
+
+QSize TKWCalendar::sizeHint() const
+{
+    const CalendarMetrics m = ComputeCalendarMetrics(CalendarFontPixelHeight(FFont), mCore.OffsetX(),
+                                                     mCore.OffsetY(), false, 0);
+    return QSize(8 * m.mnXLen + 4, 8 * m.mnYLen + 12);
+}
+
+// ---- mouse ----------------------------------------------------------------------------------------
+
+void TKWCalendar::ClickDay(int nX, int nY)
+{
+    mCore.SetXYToDate(true);
+    mCore.SetMousePosition(nX, nY);
+    mCore.SetDateClickValue(mCore.Date());
+    mCore.SetDateClickCode(0);
+    mCore.LayoutPass();
+    const CalendarHit hit = HitTestCalendar(mCore.Layout(), nX, nY);
+    if (hit.nCode != 0) {
+        mCore.SetDateClickValue(CalendarDate(hit.date));
+        mCore.SetDateClickCode(hit.nCode);
+    }
+    // Saves the diary shown so far and shows the clicked day's (or the current day's) diary.
+    mCore.SetClickDate(mCore.DateClick());
+    mCore.SetXYToDate(false);
+    if (mCore.DateClickCode() == 0 || mCore.DateClick() == mCore.Date())
+        return;
+    // A trailing day outside the shown months moves them.
+    mCore.SetDate(mCore.DateClick());
+}
+
+void TKWCalendar::MoveMouseDay(int nX, int nY)
+{
+    mCore.SetMousePosition(nX, nY);
+    // The hit test runs with hints off too: GetClickDate, the day a double-click opens, has to be
+    // the day under the mouse, not one from before the hints were turned off.
+    mCore.SetXYToDate(true);
+    mCore.SetDateClickValue(0);
+    mCore.SetDateClickCode(0);
+    mCore.LayoutPass();
+    const CalendarHit hit = HitTestCalendar(mCore.Layout(), nX, nY);
+    if (hit.nCode != 0) {
+        mCore.SetDateClickValue(CalendarDate(hit.date));
+        mCore.SetDateClickCode(hit.nCode);
+    }
+    mCore.SetXYToDate(false);
+
+    const TDateTime dt = mCore.DateClick();
+    if (mCore.HintShowPop() && mCore.DateClickCode() != 0 && dt != 0 && dt != mCore.GetClickDate()
+        && (nX != mCore.XClick2() || nY != mCore.YClick2())) {
+        msHint = DayHintText(mCore, paintData(), hit.date);
+        setToolTip(QString());
+        QString shown = msHint;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QRect cell(hit.rect.left, hit.rect.top, hit.rect.right - hit.rect.left, hit.rect.bottom - hit.rect.top);
+        QToolTip::showText(mapToGlobal(QPoint(nX, nY)), shown, this, cell);
+    }
+    mCore.SetClick2(nX, nY, dt);
+}
+
+void TKWCalendar::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    emit OnMouseDown(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void TKWCalendar::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    emit OnMouseMove(event->modifiers(), p.x(), p.y());
+}
+
+void TKWCalendar::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    emit OnDblClick();
+    emit OnMouseDown(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void TKWCalendar::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (mPopupMenu)
+        mPopupMenu->popup(event->globalPos());
+    else
+        QWidget::contextMenuEvent(event);
+}
+
+// ---- schedules, diary -----------------------------------------------------------------------------
+
+bool TKWCalendar::LoadScheduleFile(const QString &sFileName)
+{
+    const bool ok = mSchedules.LoadScheduleFile(sFileName);
+    mCore.Repaint();
+    return ok;
+}
+
+WriteResult TKWCalendar::CreateScheduleRecord(int nLine, const QString &sYYYYMMDD, int nHH, int nNN, int nAlarm,
+                                              int nOpen, int nLoop, int nKind, int nYYYY2, int nMM2, int nDD2,
+                                              const QString &sName, const QString &sURL, bool bAllDay)
+{
+    const WriteResult r = mSchedules.CreateScheduleRecord(nLine, sYYYYMMDD, nHH, nNN, nAlarm, nOpen, nLoop, nKind,
+                                                          nYYYY2, nMM2, nDD2, sName, sURL, bAllDay);
+    mCore.Repaint();
+    return r;
+}
+
+DiaryResult TKWCalendar::ReadDiary(TDateTime dt)
+{
+    const DiaryResult r = mDiary.ReadDiary(DateTimeToQDate(dt));
+    mCore.SetDiaryRead(dt);
+    return r;
+}
+
+DiaryResult TKWCalendar::WriteDiary(TDateTime dt)
+{
+    const DiaryResult r = mDiary.WriteDiary(DateTimeToQDate(dt));
+    requestRefresh();  // the diary mark may have come or gone
+    return r;
+}
+
+DiaryResult TKWCalendar::UpdateDiary()
+{
+    const DiaryResult r = mDiary.UpdateDiary();
+    requestRefresh();
+    return r;
+}
+
+void TKWCalendar::SetDiaryFormat(const QString &s)
+{
+    mDiary.SetDiaryFormat(s);
+    mCore.SetDiaryFormat(s);
+}
+
+// ---- fonts, pen, pictures -------------------------------------------------------------------------
+
+void TKWCalendar::SetFont(const QFont &font, qint32 nColor)
+{
+    FFont = font;
+    FFontColor = nColor;
+    mDrawFont = drawingFont(font);
+    updateMetrics();
+    mCore.Repaint();
+}
+
+void TKWCalendar::SetFontMonth(const QFont &font, qint32 nColor)
+{
+    FFontMonth = font;
+    mDrawFontMonth = drawingFont(font);
+    mCore.SetColorMonth(nColor);
+    mCore.Repaint();
+}
+
+void TKWCalendar::SetPenColor(qint32 c)
+{
+    if (FPenColor == c)
+        return;
+    FPenColor = c;
+    mCore.Repaint();
+}
+
+static CalendarPicture pictureFromImage(const QImage &image)
+{
+    CalendarPicture p;
+    if (image.isNull())
+        return p;
+    const QImage img = (image.width() == CalendarPicture::kSize && image.height() == CalendarPicture::kSize
+                            ? image
+                            : image.scaled(CalendarPicture::kSize, CalendarPicture::kSize))
+                           .convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < CalendarPicture::kSize; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < CalendarPicture::kSize; ++x)
+            p.setPixel(x, y, qint32(qRed(line[x]) | (qGreen(line[x]) << 8) | (qBlue(line[x]) << 16)));
+    }
+    p.bLoaded = true;
+    return p;
+}
+
+void TKWCalendar::SetPictureDelLineS(const QImage &image)
+{
+    SetPictureDelLineS(pictureFromImage(image));
+}
+
+void TKWCalendar::SetPictureDelLineS(const CalendarPicture &picture)
+{
+    mPictures.delLineS = picture;
+    mPictures.delLineSBase = picture;
+    mCore.Repaint();
+}
+
+void TKWCalendar::ClearPictureDelLineS()
+{
+    mPictures.delLineS = CalendarPicture();
+    mPictures.delLineSBase = CalendarPicture();
+    mCore.Repaint();
+}
+
+void TKWCalendar::SetPictureSchedule(const QImage &image)
+{
+    mPictures.schedule = pictureFromImage(image);
+    mCore.Repaint();
+}
+
+}  // namespace zt

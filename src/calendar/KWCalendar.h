@@ -1,1 +1,386 @@
 #pragma once
+// TKWCalendar: the program's month calendar control. A widget around KWCalendarCore (dates,
+// properties, holidays, navigation) that adds the schedules, the diary, the fonts, the pen, the
+// pictures, the drawing and the mouse: it paints the month grids or the list layout into an
+// off-screen image and copies that to the screen, finds the day under a point and shows the day's
+// hint.
+//
+// Hosts call ClickDay from their mouse-down handler and MoveMouseDay from their mouse-move
+// handler, as the control's own mouse signals (OnMouseDown, OnMouseMove, OnDblClick) arrive.
+#include "calendar/CalendarPainter.h"
+#include "calendar/Diary.h"
+#include "calendar/KWCalendarCore.h"
+#include "calendar/Schedules.h"
+#include "settings/ZTIniFile.h"
+
+#include <QFont>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QPalette>
+#include <QPointer>
+#include <QWidget>
+
+
+
+namespace zt {
+
+// Pixel height of a font as the cell metrics count it: its pixel size, or its point size at
+// 96 dots per inch (9 points = 12 pixels); at least 1.
+int CalendarFontPixelHeight(const QFont &font);
+// The installed face a stored font name is drawn with: the name itself when installed, else a
+// Japanese face of the same kind (gothic or mincho, proportional or fixed).
+QString CalendarFontFamily(const QString &sName);
+// The screen colour of a stored colour value (0x00BBGGRR, or 0xFF0000nn: the palette role nearest
+// to system colour nn).
+QColor CalendarColorToQColor(qint32 nColor, const QPalette &palette);
+
+// Settings font <-> control font. The stored face name is kept (a Windows face stays named as it
+// was, whatever face draws it); sizes are points.
+QFont CalendarFontFromSpec(const FontSpec &spec);
+FontSpec CalendarFontToSpec(const QFont &font, qint32 nColor);
+
+// The canvas of the control: QPainter on the off-screen image (RGB32, so the AND operation works).
+class CalendarImageCanvas : public ICalendarCanvas {
+public:
+    CalendarImageCanvas(QImage &image, const QPalette &palette, const QFont &dayFont, const QFont &monthFont);
+
+    void setPenColor(qint32 color) override;
+    void setBrushColor(qint32 color) override;
+    void setFont(CalendarFont font) override;
+    void setFontColor(qint32 color) override;
+    void rectangle(int l, int t, int r, int b) override;
+    void roundRect(int l, int t, int r, int b, int ellipseW, int ellipseH) override;
+    void ellipse(int l, int t, int r, int b) override;
+    void fillRect(int l, int t, int r, int b) override;
+    void line(int x1, int y1, int x2, int y2) override;
+    void textOut(int x, int y, const QString &text) override;
+    void textRect(int l, int t, int r, int b, int x, int y, const QString &text) override;
+    void andBlit(int x, int y, const CalendarPicture &picture) override;
+    qint32 rgbOf(qint32 color) const override;
+
+private:
+    QColor color(qint32 c) const;
+
+    QPainter mPainter;
+    QPalette mPalette;
+    QFont mDayFont, mMonthFont;
+    QColor mPen, mBrush, mFontColor;
+    int mAscent = 0;
+};
+
+class TKWCalendar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TKWCalendar(QWidget *parent = nullptr);
+    ~TKWCalendar() override;
+
+    KWCalendarCore &Core() { return mCore; }
+    const KWCalendarCore &Core() const { return mCore; }
+
+    // ---- drawing --------------------------------------------------------------------------------
+    // Draws everything (background shape and layout) into the off-screen image and shows it.
+    virtual void Paint();
+    // The off-screen image as last drawn (drawn now if anything is pending).
+    QImage Picture();
+
+    // ---- mouse ----------------------------------------------------------------------------------
+    // Selects the day under the point (hosts call it on every button press).
+    void ClickDay(int nX, int nY);
+    // Finds the day under the point and, with HintShowPop, shows its hint when the day changed.
+    void MoveMouseDay(int nX, int nY);
+    TDateTime GetClickDate() const { return mCore.GetClickDate(); }
+    TDateTime GetDblClickDate() const { return mCore.GetDblClickDate(); }
+    void SetMousePosition(int nX, int nY) { mCore.SetMousePosition(nX, nY); }
+    // The hint text last built by MoveMouseDay.
+    QString Hint() const { return msHint; }
+    QMenu *PopupMenu() const { return mPopupMenu; }
+    void SetPopupMenu(QMenu *menu) { mPopupMenu = menu; }
+
+    // ---- date state and navigation --------------------------------------------------------------
+    TDateTime Date() const { return mCore.Date(); }
+    void SetDate(TDateTime dt) { mCore.SetDate(dt); }
+    void SetSelectDate(TDateTime dt) { mCore.SetSelectDate(dt); }
+    TDateTime GetSelectDate() const { return mCore.GetSelectDate(); }
+    TDateTime DateTop() const { return mCore.DateTop(); }
+    TDateTime DateLast() const { return mCore.DateLast(); }
+    bool IsChangeCalendar(TDateTime dtCurrent, TDateTime dtTop, TDateTime dtLast)
+    {
+        return mCore.IsChangeCalendar(dtCurrent, dtTop, dtLast);
+    }
+    void PrevYear() { mCore.PrevYear(); }
+    void NextYear() { mCore.NextYear(); }
+    void PrevMonth() { mCore.PrevMonth(); }
+    void NextMonth() { mCore.NextMonth(); }
+    void PrevWeek() { mCore.PrevWeek(); }
+    void NextWeek() { mCore.NextWeek(); }
+    void PrevDay() { mCore.PrevDay(); }
+    void NextDay() { mCore.NextDay(); }
+    void MoveDay() { mCore.MoveDay(); }
+    void ShowToday() { mCore.ShowToday(); }
+    int GetDaySpan(QString &sYYYYMMDD, QString &sSpan) const { return mCore.GetDaySpan(sYYYYMMDD, sSpan); }
+    QString GetDaySpan2(TDateTime dt) const { return mCore.GetDaySpan2(dt); }
+    qint32 GetDateColor(TDateTime dt) const { return mCore.GetDateColor(dt); }
+    static QString YYYYMMDDtoKey(int nYYYY, int nMM, int nDD) { return zt::YYYYMMDDtoKey(nYYYY, nMM, nDD); }
+    static QString YYYYMMDDHHNNtoKey(int nYYYY, int nMM, int nDD, int nHH, int nNN)
+    {
+        return zt::YYYYMMDDHHNNtoKey(nYYYY, nMM, nDD, nHH, nNN);
+    }
+    static QString YYYYMMDDHHNNAlarmtoKey(int nYYYY, int nMM, int nDD, int nHH, int nNN, int nAlarm)
+    {
+        return zt::YYYYMMDDHHNNAlarmtoKey(nYYYY, nMM, nDD, nHH, nNN, nAlarm);
+    }
+
+    // ---- holidays, vocabulary -------------------------------------------------------------------
+    bool LoadHolidayFile(const QString &sFileName) { return mCore.LoadHolidayFile(sFileName); }
+    WriteResult SaveHolidayFile() { return mCore.SaveHolidayFile(); }
+    bool IsHoliday(const QString &sKey) const { return mCore.IsHoliday(sKey); }
+    QString GetHolidayName(const QString &sKey) const { return mCore.GetHolidayName(sKey); }
+    bool IsCurrentHoliday() const { return mCore.IsCurrentHoliday(); }
+    QString GetCurrentHolidayName() const { return mCore.GetCurrentHolidayName(); }
+    QString GetRokuyou(TDateTime dt) const { return mCore.GetRokuyou(dt); }
+    QString GetMonthName(int nMonth, bool bKanji) const { return mCore.GetMonthName(nMonth, bKanji); }
+
+    // ---- schedules ------------------------------------------------------------------------------
+    ScheduleStore &Schedules();
+    const ScheduleStore &Schedules() const;
+    void SetScheduleFileName(const QString &sFileName) { Schedules().SetScheduleFileName(sFileName); }
+    // Rebuilds the schedule tables from the file and repaints.
+    bool LoadScheduleFile(const QString &sFileName);
+    WriteResult SaveScheduleFile() { return Schedules().SaveScheduleFile(); }
+    // Adds or replaces a record, saves, reloads and repaints.
+    WriteResult CreateScheduleRecord(int nLine, const QString &sYYYYMMDD, int nHH, int nNN, int nAlarm, int nOpen,
+                                     int nLoop, int nKind, int nYYYY2, int nMM2, int nDD2, const QString &sName,
+                                     const QString &sURL, bool bAllDay);
+    int GetScheduleCount(int nYYYY, int nMM, int nDD) const { return Schedules().GetScheduleCount(nYYYY, nMM, nDD); }
+    QString GetScheduleList(int nYYYY, int nMM, int nDD) const
+    {
+        return Schedules().GetScheduleList(nYYYY, nMM, nDD);
+    }
+    QString GetScheduleName(const QString &sKey, int &nOpen, QString &sURL) const
+    {
+        return Schedules().GetScheduleName(sKey, nOpen, sURL);
+    }
+    QString GetScheduleNameAlarm(const QString &sKey, int &nAlarm, QString &sHHNN) const
+    {
+        return Schedules().GetScheduleNameAlarm(sKey, nAlarm, sHHNN);
+    }
+    bool IsPrevMonthSchedule(int nYYYY, int nMM, int nDD, int nLeft, int nY1, int nY2) const
+    {
+        return Schedules().IsPrevMonthSchedule(nYYYY, nMM, nDD, nLeft, nY1, nY2, mCore.Height());
+    }
+
+    // ---- diary and run time ---------------------------------------------------------------------
+    DiaryStore &Diary();
+    const DiaryStore &Diary() const;
+    PcRunTimeTable &PcRunTimes();
+    const PcRunTimeTable &PcRunTimes() const;
+    QString DiaryFolder() const { return mCore.DiaryFolder(); }
+    void SetDiaryFolder(const QString &s) { mCore.SetDiaryFolder(s); }
+    void SetDiaryMemo(IDiaryMemo *memo) { Diary().SetDiaryMemo(memo); }
+    void SetDiaryTitle(IDiaryTitle *title) { Diary().SetDiaryTitle(title); }
+    bool IsDiary(const QString &sKey) const { return Diary().IsDiary(sKey); }
+    DiaryResult ReadDiary(TDateTime dt);
+    DiaryResult WriteDiary(TDateTime dt);
+    DiaryResult UpdateDiary();
+    // The result of the last diary write made by a change of day (click, ShowToday, day steps).
+    DiaryResult LastDiaryWrite() const { return mLastDiaryWrite; }
+    bool IsPcRunTime(const QString &sKey) const { return PcRunTimes().IsPcRunTime(sKey); }
+    int GetPcRunTimeNN(int nYYYY, int nMM, int nDD) const { return PcRunTimes().GetPcRunTimeNN(nYYYY, nMM, nDD); }
+    QString GetPcRunInfoString(const QString &sKey) const { return PcRunTimes().GetPcRunInfoString(sKey); }
+
+    // ---- fonts, pen, pictures -------------------------------------------------------------------
+    QFont Font() const { return FFont; }
+    qint32 FontColor() const { return FFontColor; }
+    // Font's height sets the cell size.
+    void SetFont(const QFont &font, qint32 nColor);
+    void SetFont(const QFont &font) { SetFont(font, FFontColor); }
+    QFont FontMonth() const { return FFontMonth; }
+    // Also sets ColorMonth to the font's colour.
+    void SetFontMonth(const QFont &font, qint32 nColor);
+    void SetFontMonth(const QFont &font) { SetFontMonth(font, mCore.ColorMonth()); }
+    FontSpec FontSpecOf() const { return CalendarFontToSpec(FFont, FFontColor); }
+    void SetFontSpec(const FontSpec &spec) { SetFont(CalendarFontFromSpec(spec), spec.color); }
+    FontSpec FontMonthSpec() const { return CalendarFontToSpec(FFontMonth, mCore.ColorMonth()); }
+    void SetFontMonthSpec(const FontSpec &spec) { SetFontMonth(CalendarFontFromSpec(spec), spec.color); }
+    // The faces the text is drawn with.
+    QFont DrawFont() const { return mDrawFont; }
+    QFont DrawFontMonth() const { return mDrawFontMonth; }
+
+    qint32 PenColor() const { return FPenColor; }
+    void SetPenColor(qint32 c);
+
+    // The small past-day picture (16 × 16) and its base copy; without one the cross is drawn with
+    // lines. The image is scaled to 16 × 16 when it has another size.
+    void SetPictureDelLineS(const QImage &image);
+    void SetPictureDelLineS(const CalendarPicture &picture);
+    void ClearPictureDelLineS();
+    const CalendarPicture &PictureDelLineS() const { return mPictures.delLineS; }
+    // The list layout's schedule mark; no host sets one.
+    void SetPictureSchedule(const QImage &image);
+    // Stored only: nothing in these layouts draws them.
+    void SetPictureDelLine(const QImage &image) { mPictureDelLine = image; }
+    void SetPicturePin(const QImage &image) { mPicturePin = image; }
+    void SetPictureHoliday(const QImage &image) { mPictureHoliday = image; }
+
+    // ---- published properties (setters repaint when the value changes, unless noted) -----------
+    bool List() const { return mCore.List(); }
+    void SetList(bool b) { mCore.SetList(b); }
+    TKWCalendarType Shape() const { return mCore.Shape(); }
+    void SetShape(TKWCalendarType v) { mCore.SetShape(v); }
+    TKWGradationType GradationDirection() const { return mCore.GradationDirection(); }
+    void SetGradationDirection(TKWGradationType v) { mCore.SetGradationDirection(v); }
+    qint32 BrushColor() const { return mCore.BrushColor(); }
+    void SetBrushColor(qint32 c) { mCore.SetBrushColor(c); }
+    qint32 BrushCurrentColor() const { return mCore.BrushCurrentColor(); }
+    void SetBrushCurrentColor(qint32 c) { mCore.SetBrushCurrentColor(c); }
+    QString MonthFormat() const { return mCore.MonthFormat(); }
+    void SetMonthFormat(const QString &s) { mCore.SetMonthFormat(s); }
+    QString SpanFormat() const { return mCore.SpanFormat(); }
+    void SetSpanFormat(const QString &s) { mCore.SetSpanFormat(s); }
+    QString DiaryFormat() const { return mCore.DiaryFormat(); }
+    void SetDiaryFormat(const QString &s);
+    bool MarkPastDay() const { return mCore.MarkPastDay(); }
+    void SetMarkPastDay(bool b) { mCore.SetMarkPastDay(b); }
+    bool FrameMonth() const { return mCore.FrameMonth(); }
+    void SetFrameMonth(bool b) { mCore.SetFrameMonth(b); }
+    bool FrameDay() const { return mCore.FrameDay(); }
+    void SetFrameDay(bool b) { mCore.SetFrameDay(b); }
+    bool Frame3D() const { return mCore.Frame3D(); }
+    void SetFrame3D(bool b) { mCore.SetFrame3D(b); }
+    bool Rokuyou() const { return mCore.Rokuyou(); }
+    void SetRokuyou(bool b) { mCore.SetRokuyou(b); }
+    bool ShowRoku() const { return mCore.ShowRoku(); }
+    void SetShowRoku(bool b) { mCore.SetShowRoku(b); }
+    bool ShowRokuList() const { return mCore.ShowRokuList(); }
+    void SetShowRokuList(bool b) { mCore.SetShowRokuList(b); }
+    bool MonthNameShow() const { return mCore.MonthNameShow(); }
+    void SetMonthNameShow(bool b) { mCore.SetMonthNameShow(b); }
+    bool MonthName() const { return mCore.MonthName(); }
+    void SetMonthName(bool b) { mCore.SetMonthName(b); }
+    bool WeekName() const { return mCore.WeekName(); }
+    void SetWeekName(bool b) { mCore.SetWeekName(b); }
+    bool Shadow() const { return mCore.Shadow(); }
+    void SetShadow(bool b) { mCore.SetShadow(b); }
+    bool ShowWeekNo() const { return mCore.ShowWeekNo(); }
+    void SetShowWeekNo(bool b) { mCore.SetShowWeekNo(b); }
+    int WeekNoMin() const { return mCore.WeekNoMin(); }
+    void SetWeekNoMin(int n) { mCore.SetWeekNoMin(n); }
+    bool WeekNoEx() const { return mCore.WeekNoEx(); }
+    void SetWeekNoEx(bool b) { mCore.SetWeekNoEx(b); }
+    int WeekNoMonth() const { return mCore.WeekNoMonth(); }
+    void SetWeekNoMonth(int n) { mCore.SetWeekNoMonth(n); }
+    int WeekNoDay() const { return mCore.WeekNoDay(); }
+    void SetWeekNoDay(int n) { mCore.SetWeekNoDay(n); }
+    bool HintShowPop() const { return mCore.HintShowPop(); }
+    void SetHintShowPop(bool b) { mCore.SetHintShowPop(b); }
+    bool PcRunTime() const { return mCore.PcRunTime(); }
+    void SetPcRunTime(bool b) { mCore.SetPcRunTime(b); }
+    bool ScheduleTime() const { return mCore.ScheduleTime(); }
+    void SetScheduleTime(bool b) { mCore.SetScheduleTime(b); }
+    int OffsetX() const { return mCore.OffsetX(); }
+    void SetOffsetX(int n) { mCore.SetOffsetX(n); }
+    int OffsetY() const { return mCore.OffsetY(); }
+    void SetOffsetY(int n) { mCore.SetOffsetY(n); }
+    int OffsetWX() const { return mCore.OffsetWX(); }
+    void SetOffsetWX(int n) { mCore.SetOffsetWX(n); }
+    int OffsetWY() const { return mCore.OffsetWY(); }
+    void SetOffsetWY(int n) { mCore.SetOffsetWY(n); }
+    int OffsetMonthX() const { return mCore.OffsetMonthX(); }
+    void SetOffsetMonthX(int n) { mCore.SetOffsetMonthX(n); }
+    int OffsetMonthY() const { return mCore.OffsetMonthY(); }
+    void SetOffsetMonthY(int n) { mCore.SetOffsetMonthY(n); }
+    qint32 ColorMonth() const { return mCore.ColorMonth(); }
+    void SetColorMonth(qint32 c) { mCore.SetColorMonth(c); }
+    qint32 ColorSunday() const { return mCore.ColorSunday(); }
+    void SetColorSunday(qint32 c) { mCore.SetColorSunday(c); }
+    qint32 ColorSaturday() const { return mCore.ColorSaturday(); }
+    void SetColorSaturday(qint32 c) { mCore.SetColorSaturday(c); }
+    qint32 ColorWeekday() const { return mCore.ColorWeekday(); }
+    void SetColorWeekday(qint32 c) { mCore.SetColorWeekday(c); }
+    qint32 ColorHoliday() const { return mCore.ColorHoliday(); }
+    void SetColorHoliday(qint32 c) { mCore.SetColorHoliday(c); }
+    qint32 ColorSchedule() const { return mCore.ColorSchedule(); }
+    void SetColorSchedule(qint32 c) { mCore.SetColorSchedule(c); }
+    qint32 ColorPcRunTime() const { return mCore.ColorPcRunTime(); }
+    void SetColorPcRunTime(qint32 c) { mCore.SetColorPcRunTime(c); }
+    qint32 ColorDiary() const { return mCore.ColorDiary(); }
+    void SetColorDiary(qint32 c) { mCore.SetColorDiary(c); }
+    qint32 ColorWeekNo() const { return mCore.ColorWeekNo(); }
+    void SetColorWeekNo(qint32 c) { mCore.SetColorWeekNo(c); }
+    qint32 ColorCurrent() const { return mCore.ColorCurrent(); }
+    void SetColorCurrent(qint32 c) { mCore.SetColorCurrent(c); }
+    qint32 ColorCurrentE() const { return mCore.ColorCurrentE(); }
+    void SetColorCurrentE(qint32 c) { mCore.SetColorCurrentE(c); }
+    qint32 ColorToday() const { return mCore.ColorToday(); }
+    void SetColorToday(qint32 c) { mCore.SetColorToday(c); }
+    qint32 ColorTodayE() const { return mCore.ColorTodayE(); }
+    void SetColorTodayE(qint32 c) { mCore.SetColorTodayE(c); }
+    qint32 ColorTrailingText() const { return mCore.ColorTrailingText(); }
+    void SetColorTrailingText(qint32 c) { mCore.SetColorTrailingText(c); }
+    qint32 ColorMarkPastDay() const { return mCore.ColorMarkPastDay(); }
+    void SetColorMarkPastDay(qint32 c) { mCore.SetColorMarkPastDay(c); }
+    qint32 ColorFrameDay() const { return mCore.ColorFrameDay(); }
+    void SetColorFrameDay(qint32 c) { mCore.SetColorFrameDay(c); }
+    qint32 ColorFrameWeek() const { return mCore.ColorFrameWeek(); }
+    void SetColorFrameWeek(qint32 c) { mCore.SetColorFrameWeek(c); }
+    qint32 ColorFillWeek() const { return mCore.ColorFillWeek(); }
+    void SetColorFillWeek(qint32 c) { mCore.SetColorFillWeek(c); }
+    qint32 ColorFillWeekE() const { return mCore.ColorFillWeekE(); }
+    void SetColorFillWeekE(qint32 c) { mCore.SetColorFillWeekE(c); }
+    qint32 ColorFillMonth() const { return mCore.ColorFillMonth(); }
+    void SetColorFillMonth(qint32 c) { mCore.SetColorFillMonth(c); }
+    qint32 ColorFillMonthE() const { return mCore.ColorFillMonthE(); }
+    void SetColorFillMonthE(qint32 c) { mCore.SetColorFillMonthE(c); }
+    // Values nothing in this program reads.
+    KWCalendarStoredProps &Stored() { return mCore.Stored(); }
+
+    QSize sizeHint() const override;
+
+signals:
+    // The platform events the hosts hook (a double-click also reports its button press, after
+    // OnDblClick).
+    void OnMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void OnMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+    void OnDblClick();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    enum class Pending { None, Layout, Full };
+    void requestRepaint();
+    void requestRefresh();
+    void render(bool bFull);
+    void flushPending();
+    void updateMetrics();
+    CalendarPaintData paintData() const;
+
+    KWCalendarCore mCore;
+    ScheduleStore mSchedules;
+    DiaryStore mDiary;
+    PcRunTimeTable mPcRunTimes;
+    DiaryResult mLastDiaryWrite;
+
+    QFont FFont;
+    qint32 FFontColor = clWindowText;
+    QFont FFontMonth;
+    QFont mDrawFont;
+    QFont mDrawFontMonth;
+    qint32 FPenColor = clBlack;
+    CalendarPictures mPictures;
+    QImage mPictureDelLine, mPicturePin, mPictureHoliday;
+
+    QImage mImage;  // the off-screen picture of the whole control
+    Pending mPending = Pending::Full;
+    QString msHint;
+    QPointer<QMenu> mPopupMenu;
+};
+
+}  // namespace zt

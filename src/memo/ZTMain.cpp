@@ -34,6 +34,7 @@
 #include "memo/MemoCommands.h"
 #include "memo/ZTMainDialogs.h"
 #include "memo/ZTMainIcons.h"
+#include "memo/ZTMainTray.h"
 #include "memo/ZTSearch.h"
 #include "platform/Clock.h"
 #include "runtime/ZTDateTime.h"
@@ -94,6 +95,7 @@ TfrmMemo::TfrmMemo(const MainWindowSeams &seams, QWidget *parent)
         mPrograms = mOwnPrograms.get();
     }
     mpStore = std::make_unique<MemoStore>(nullptr, mBoxes, static_cast<IMemoView *>(this));
+    mHotKeys = seams.hotKeys;
 
     setWindowTitle(QStringLiteral("Zetto"));
     setObjectName(QStringLiteral("frmMemo"));
@@ -487,7 +489,12 @@ void TfrmMemo::StartTimers()
 
 void TfrmMemo::ClearMessageShowing() { gbMessageShowing = false; }
 
-void TfrmMemo::InstallAppMessage() {}
+void TfrmMemo::InstallAppMessage()
+{
+    // The tray icon and the hot-key listener; the key itself is registered by the settings
+    // dialog when it is created.
+    mpTray = std::make_unique<TrayController>(this, mHotKeys);
+}
 
 void TfrmMemo::BuildEditorTables()
 {
@@ -607,6 +614,10 @@ void TfrmMemo::InitCalendarDiary() {}
 
 void TfrmMemo::ShowAtStartUp()
 {
+    if (mpTray) {
+        mpTray->ShowAtStartUp(mbStartHidden);
+        return;
+    }
     if (!mbStartHidden)
         ShowMainWindow();
 }
@@ -615,6 +626,10 @@ void TfrmMemo::ShowAtStartUp()
 
 void TfrmMemo::ShowMainWindow()
 {
+    if (mpTray) {
+        mpTray->ShowMainWindow();
+        return;
+    }
     if (isMinimized())
         showNormal();
     else
@@ -625,6 +640,10 @@ void TfrmMemo::ShowMainWindow()
 
 void TfrmMemo::HideMainWindow()
 {
+    if (mpTray) {
+        mpTray->HideMainWindow();
+        return;
+    }
     hide();
 }
 
@@ -683,14 +702,21 @@ bool TfrmMemo::FormCloseQuery()
         mpStore->SaveActiveTab();
         WriteSettingInteger(REG_RefFileActiveTab, qMax(0, PageControlRef->currentIndex()));
         SaveWindowLayout();
-        HideMainWindow();
+        hide();  // the program ends: no closing animation
         return true;
     }
-    HideMainWindow();
+    // Into the tray, or minimised where there is none, so the window can always be reached.
+    if (mpTray)
+        mpTray->HideAfterRefusedClose();
+    else
+        HideMainWindow();
     return false;
 }
 
-void TfrmMemo::FormDestroy() {}
+void TfrmMemo::FormDestroy()
+{
+    mpTray.reset();  // gives the hot key back
+}
 
 // ---- Paths ----
 
@@ -836,8 +862,12 @@ void TfrmMemo::SaveWindowLayout()
 
 void TfrmMemo::SetAlwaysOnTop(bool bOn)
 {
-    WriteSettingInteger(REG_WinTop, bOn ? 1 : 0);
     ToolButton26->setChecked(bOn);
+    if (mpTray) {
+        mpTray->SetAlwaysOnTop(bOn);
+        return;
+    }
+    WriteSettingInteger(REG_WinTop, bOn ? 1 : 0);
     const bool bVisible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, bOn);
     // Changing the flags hides the window; bring it back as it was.

@@ -30,6 +30,9 @@ class QToolButton;
 
 namespace zt {
 
+class IHotKeyBackend;
+class TrayController;
+
 // ---- Program-wide state of the main-window unit (the settings dialog changes it too) ----
 extern QString gsFormatDate;       // REG_EnvFormatDate, "yyyy/mm/dd(aaa)" when empty
 extern QString gsFormatDateTime;   // REG_EnvFormatDateTime, "yyyy/mm/dd(aaa) hh:nn:ss" when empty
@@ -149,6 +152,7 @@ struct MainWindowSeams {
     IUrlOpener *urls = nullptr;            // null: the desktop's browser
     IProgramLauncher *programs = nullptr;  // null: PATH lookup and a detached start
     bool runFormCreate = true;             // false: the caller runs FormCreate() itself
+    IHotKeyBackend *hotKeys = nullptr;     // null: the X11 listener of the display
 };
 
 class TfrmMemo : public QMainWindow, private IMemoView {
@@ -192,6 +196,8 @@ public:
     bool FormCloseQuery();
     void FormShow();
     void FormDestroy();
+    // Tray icon, hot key and window visibility (null until FormCreate's step 5).
+    TrayController *tray() const { return mpTray.get(); }
 
     // ---- Paths (the data locations of the program) ----
     QString GetPathNameRoot(bool bData = false) const;
@@ -358,6 +364,8 @@ private:
     IProgramLauncher *mPrograms = nullptr;
 
     std::unique_ptr<MemoStore> mpStore;
+    IHotKeyBackend *mHotKeys = nullptr;
+    std::unique_ptr<TrayController> mpTray;
 
     // Widgets
     QToolBar *ToolBar1 = nullptr;

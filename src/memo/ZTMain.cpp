@@ -158,6 +158,8 @@ void TfrmMemo::BuildWindow()
     vbox->addWidget(splMain, 1);
     setCentralWidget(central);
 
+    splMain->installEventFilter(this);
+    splLeft->installEventFilter(this);
     connect(splMain, &QSplitter::splitterMoved, this, [this] {
         const QList<int> s = splMain->sizes();
         if (s.size() == 2 && pnlCalendar->isVisible() && s[1] > 0)
@@ -289,7 +291,7 @@ void TfrmMemo::BuildClockPanel()
     auto *box = new QHBoxLayout(pnlClock);
     box->setContentsMargins(4, 1, 2, 1);
     box->setSpacing(1);
-    lblClock = new QLabel(QStringLiteral("00:00:00"), pnlClock);
+    lblClock = new QLabel(FormatDateTime(QStringLiteral("hh:nn:ss"), clock().now()), pnlClock);
     lblClock->setObjectName(QStringLiteral("lblClock"));
     QFont f = lblClock->font();
     f.setBold(true);
@@ -598,8 +600,17 @@ void TfrmMemo::LoadWindowLayout()
     mbStartHidden = ReadSettingInteger(REG_ZettoHide) == 1;
 }
 
-void TfrmMemo::ReloadHolidays() {}
-void TfrmMemo::ReloadSchedules() {}
+void TfrmMemo::ReloadHolidays()
+{
+    // The path function creates the empty file when there is none.
+    GetFileNameHoliday(false);
+}
+
+void TfrmMemo::ReloadSchedules()
+{
+    GetFileNameSchedule(false);
+}
+
 void TfrmMemo::ShowTodaySchedule() {}
 void TfrmMemo::UpdateDayInfo() {}
 void TfrmMemo::ApplyCalendarSettings() {}
@@ -651,21 +662,9 @@ void TfrmMemo::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
     installKeyFilter();
-    if (mbPaneSizesPending) {
-        if (QLayout *l = layout())
-            l->activate();
-        applyPaneSizes();
-    }
     mbEverShown = true;
     if (!e->spontaneous())
         FormShow();
-}
-
-void TfrmMemo::resizeEvent(QResizeEvent *e)
-{
-    QMainWindow::resizeEvent(e);
-    if (mbPaneSizesPending && isVisible())
-        applyPaneSizes();
 }
 
 void TfrmMemo::FormShow()
@@ -690,9 +689,13 @@ bool TfrmMemo::FormCloseQuery()
     UpdateDiary();
     const MemoStore::SaveResult saved = mpStore->SaveMemos(kMemoSlots);
     if (gbExitRequested && !gbSessionEnding && saved.failed > 0) {
-        // The user asked to quit but a memo could not be written (the reason was shown): ending
-        // now would lose its text, so the program stays, visible, and the user can try again.
+        // The user asked to quit but a memo could not be written: ending now would lose its
+        // text, so the program stays, visible, and the user can try again.
         gbExitRequested = false;
+        ShowMainWindow();
+        mBoxes->show(QStringLiteral("メモファイルに書き込めないため、終了を取り止めました。\r\n"
+                                    "メモの内容は画面に残っています。"),
+                     QString(), BoxIcon::Warning, BoxButtons::Ok);
         return false;
     }
     if (gbExitRequested || gbSessionEnding) {
@@ -700,7 +703,10 @@ bool TfrmMemo::FormCloseQuery()
         mpStore->SaveMemoPositions();
         SaveRefPositions();
         mpStore->SaveActiveTab();
-        WriteSettingInteger(REG_RefFileActiveTab, qMax(0, PageControlRef->currentIndex()));
+        // With every reference tab hidden the tab widget still names one; store 0 then.
+        const int ref = PageControlRef->currentIndex();
+        WriteSettingInteger(REG_RefFileActiveTab,
+                            (ref >= 0 && PageControlRef->isTabVisible(ref)) ? ref : 0);
         SaveWindowLayout();
         hide();  // the program ends: no closing animation
         return true;
@@ -768,6 +774,8 @@ void TfrmMemo::installKeyFilter()
 
 bool TfrmMemo::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::Resize && (o == splMain || o == splLeft) && mbPaneSizesPending)
+        applyPaneSizes();
     if (e->type() == QEvent::KeyPress && o == windowHandle()) {
         const auto *ke = static_cast<QKeyEvent *>(e);
         FormKeyDown(ke->key(), ke->modifiers());
@@ -822,7 +830,9 @@ bool TfrmMemo::FormKeyDown(int nKey, Qt::KeyboardModifiers mods)
 
 void TfrmMemo::applyPaneSizes()
 {
-    if (!isVisible() || splMain->width() <= 0) {
+    // The splitters can only be given pixel sizes once they have their own size: until then the
+    // request waits for their first resize.
+    if (!splMain->isVisible() || splMain->width() <= 0 || splLeft->height() <= 0) {
         mbPaneSizesPending = true;
         return;
     }

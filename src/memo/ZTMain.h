@@ -32,6 +32,11 @@ namespace zt {
 
 class IHotKeyBackend;
 class TrayController;
+// Calendar pane (ZTMainCalendar.cpp)
+class TKWCalendar;
+struct DiaryResult;
+struct ScheduleFields;
+struct WriteResult;
 
 // ---- Program-wide state of the main-window unit (the settings dialog changes it too) ----
 extern QString gsFormatDate;       // REG_EnvFormatDate, "yyyy/mm/dd(aaa)" when empty
@@ -43,6 +48,8 @@ extern bool gbSeparationAfter;     // REG_EnvSeparationAfter = 1
 extern qint32 gnScheduleOldColor;  // REG_ScheduleOldColor
 extern bool gbMultiLineMemo;       // REG_MultiLineMemo = 1
 extern bool gbWordWrapMemo;        // REG_WordWrapMemo = 1
+extern QString gsCalendarMonthFormat;  // REG_CalendarMonthFormat (calendar pane)
+extern int gnGradationType;            // REG_CalendarGradationType, 0 ... 3 (calendar pane)
 extern bool gbMessageShowing;      // a schedule message box of the reminder loop is open
 
 constexpr int kRefSlots = 10;
@@ -131,6 +138,7 @@ protected:
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     bool isCommandKey(const QKeyEvent *e) const;
@@ -274,6 +282,36 @@ public:
     void CalendarPrevMonth();
     void CalendarNextMonth();
     void CalendarToday();
+    // Calendar pane (ZTMainCalendar.cpp)
+    TKWCalendar *Calendar() const { return KWCalendar1; }
+    QMenu *calendarMenu() const { return mnuCalendar; }
+    QPlainTextEdit *DiaryEdit() const { return memDiary; }
+    QLabel *DiaryTitlePanel() const { return lblDiaryTitle; }
+    QWidget *DiaryPane() const { return pnlDiary; }
+    bool IsDayInfoShown() const;
+    bool IsDiaryShown() const;
+    void CalendarPrevYear();                 // ToolButton5
+    void CalendarNextYear();                 // ToolButton22
+    void ToggleCalendarList();               // ToolButton32
+    void ShowScheduleList();                 // ToolButton24
+    void ShowHolidayList();                  // ToolButton25
+    void DayInfoButtonClick();               // ToolButton27 (stores the choice)
+    void DayInfoMenuClick();                 // menu item (does not store it)
+    void DiaryButtonClick();                 // ToolButton23 (stores the choice)
+    void DiaryMenuClick();                   // menu item (does not store it)
+    void ApplyPaneToggles();                 // on showing: both toggles from their settings
+    void CalendarMouseDown(int nX, int nY);
+    void CalendarMouseMove(int nX, int nY);
+    void CalendarDblClick();
+    void InsertCalendarDateAtCaret();
+    void InsertCalendarDateAtEnd();
+    void CopyCalendarDate();
+    void ChangeCalendarBackColor();
+    void ChangePastDayMarkColor();
+    void TogglePastDayMark();
+    QString CalendarDateText() const;
+    // The schedule editor's save from the calendar: into the schedule file, then the marks.
+    WriteResult AddScheduleRecord(const ScheduleFields &f);
 
     // ---- Reference pane (filled by the reference files) ----
     void ApplyRefPane();                     // ToolButton4
@@ -336,6 +374,14 @@ private:
     void BuildMemoArea();
     void BuildRefPane();
     void BuildCalendarColumn();
+    // Calendar pane (ZTMainCalendar.cpp)
+    void BuildCalendarPane();
+    void BuildCalendarMenu();
+    void applyDiaryHeight();
+    void ShowDayInfoPanel(bool bShow);
+    void ShowDiaryPane(bool bShow);
+    void ReportDiaryChange();
+    void ReportDiaryResult(const DiaryResult &r);
     void BuildStatusBar();
     void BuildMemoMenu();
     void BuildClockMenu();
@@ -388,6 +434,19 @@ private:
     std::array<QPlainTextEdit *, kRefSlots> mRefMemo{};
     QPlainTextEdit *memDayInfo = nullptr;
     QWidget *pnlCalendar = nullptr;
+    // Calendar pane (ZTMainCalendar.cpp)
+    QToolBar *ToolBar3 = nullptr;
+    QToolButton *ToolButton32 = nullptr, *ToolButton5 = nullptr, *ToolButton16 = nullptr,
+                *ToolButton20 = nullptr, *ToolButton21 = nullptr, *ToolButton22 = nullptr,
+                *ToolButton24 = nullptr, *ToolButton25 = nullptr, *ToolButton27 = nullptr,
+                *ToolButton23 = nullptr;
+    QSplitter *splCalendar = nullptr;  // calendar / diary pane
+    TKWCalendar *KWCalendar1 = nullptr;
+    QWidget *pnlDiary = nullptr;
+    QLabel *lblDiaryTitle = nullptr;
+    QPlainTextEdit *memDiary = nullptr;
+    QMenu *mnuCalendar = nullptr;
+    QAction *mnuCalDayInfo = nullptr, *mnuCalDiary = nullptr, *mnuCalMarkPastDay = nullptr;
     std::array<QLabel *, 6> mStatus{};
     QMenu *mnuMemo = nullptr;
     QMenu *mnuMove = nullptr;

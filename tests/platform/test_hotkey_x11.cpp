@@ -27,8 +27,16 @@ public:
     OtherClient() { m_conn = xcb_connect(nullptr, nullptr); }
     ~OtherClient()
     {
-        if (m_conn)
-            xcb_disconnect(m_conn);
+        if (!m_conn)
+            return;
+        // Give the keys back and wait for the server to have done it: a mere disconnect is
+        // processed later, and the next registration would still find the key taken.
+        if (ok()) {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data->root;
+            free(xcb_request_check(m_conn, xcb_ungrab_key_checked(m_conn, XCB_GRAB_ANY, root,
+                                                                  XCB_MOD_MASK_ANY)));
+        }
+        xcb_disconnect(m_conn);
     }
     bool ok() const { return m_conn && !xcb_connection_has_error(m_conn); }
     // Takes the plain Pause key on the root window; false when it could not.

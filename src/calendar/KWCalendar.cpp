@@ -127,7 +127,11 @@ QFont CalendarFontFromSpec(const FontSpec &spec)
 {
     QFont f;
     f.setFamily(spec.name);
-    f.setPointSize(spec.size > 0 ? spec.size : 9);
+    // A stored size of 0 is a font of no height: the smallest one the metrics accept.
+    if (spec.size > 0)
+        f.setPointSize(spec.size);
+    else
+        f.setPixelSize(1);
     f.setBold(spec.style & 1);
     f.setItalic(spec.style & 2);
     f.setUnderline(spec.style & 4);
@@ -355,14 +359,31 @@ void TKWCalendar::updateMetrics()
     mCore.SetViewMetrics(width(), height(), CalendarFontPixelHeight(FFont));
 }
 
+// The core's pass (already run) used the size it was last told; before the widget is shown that
+// can differ from the widget's, which would leave FDateLast counted for another block count.
+void TKWCalendar::syncViewSize()
+{
+    if (mCore.ViewWidth() != width() || mCore.ViewHeight() != height())
+        updateMetrics();
+}
+
+void TKWCalendar::LayoutPass()
+{
+    // The widget's size, not the one of the last resize event: a hidden widget gets its resize
+    // event only when it is shown.
+    updateMetrics();
+}
+
 void TKWCalendar::requestRepaint()
 {
+    syncViewSize();
     mPending = Pending::Full;
     update();
 }
 
 void TKWCalendar::requestRefresh()
 {
+    syncViewSize();
     if (mPending == Pending::None)
         mPending = Pending::Layout;
     update();
@@ -375,7 +396,7 @@ void TKWCalendar::render(bool bFull)
         mImage = QImage(size, QImage::Format_RGB32);
         bFull = true;
     }
-    mCore.LayoutPass();
+    LayoutPass();
     CalendarImageCanvas canvas(mImage, palette(), mDrawFont, mDrawFontMonth);
     CalendarPainter painter(mCore, mCore.Layout(), canvas, paintData(), mPictures, DateTimeToQDate(NowDateTime()));
     painter.SetPenColor(FPenColor);
@@ -442,7 +463,7 @@ void TKWCalendar::ClickDay(int nX, int nY)
     mCore.SetMousePosition(nX, nY);
     mCore.SetDateClickValue(mCore.Date());
     mCore.SetDateClickCode(0);
-    mCore.LayoutPass();
+    LayoutPass();
     const CalendarHit hit = HitTestCalendar(mCore.Layout(), nX, nY);
     if (hit.nCode != 0) {
         mCore.SetDateClickValue(CalendarDate(hit.date));
@@ -465,7 +486,7 @@ void TKWCalendar::MoveMouseDay(int nX, int nY)
     mCore.SetXYToDate(true);
     mCore.SetDateClickValue(0);
     mCore.SetDateClickCode(0);
-    mCore.LayoutPass();
+    LayoutPass();
     const CalendarHit hit = HitTestCalendar(mCore.Layout(), nX, nY);
     if (hit.nCode != 0) {
         mCore.SetDateClickValue(CalendarDate(hit.date));

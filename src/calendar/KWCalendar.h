@@ -83,6 +83,9 @@ public:
     virtual void Paint();
     // The off-screen image as last drawn (drawn now if anything is pending).
     QImage Picture();
+    // Metrics, first and last month and block positions for the widget's present size and font
+    // (Core().Layout() then holds them).
+    void LayoutPass();
 
     // ---- mouse ----------------------------------------------------------------------------------
     // Selects the day under the point (hosts call it on every button press).
@@ -360,6 +363,7 @@ private:
     void render(bool bFull);
     void flushPending();
     void updateMetrics();
+    void syncViewSize();
     CalendarPaintData paintData() const;
 
     KWCalendarCore mCore;

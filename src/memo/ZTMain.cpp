@@ -398,6 +398,7 @@ void TfrmMemo::BuildCalendarColumn()
     auto *box = new QVBoxLayout(pnlCalendar);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
+    BuildCalendarPane();  // ZTMainCalendar.cpp
 }
 
 void TfrmMemo::BuildStatusBar()
@@ -600,20 +601,7 @@ void TfrmMemo::LoadWindowLayout()
     mbStartHidden = ReadSettingInteger(REG_ZettoHide) == 1;
 }
 
-void TfrmMemo::ReloadHolidays()
-{
-    // The path function creates the empty file when there is none.
-    GetFileNameHoliday(false);
-}
-
-void TfrmMemo::ReloadSchedules()
-{
-    GetFileNameSchedule(false);
-}
-
 void TfrmMemo::ShowTodaySchedule() {}
-void TfrmMemo::UpdateDayInfo() {}
-void TfrmMemo::ApplyCalendarSettings() {}
 void TfrmMemo::ReadSearchState() {}
 
 void TfrmMemo::CreateMissingMemoFiles()
@@ -621,7 +609,6 @@ void TfrmMemo::CreateMissingMemoFiles()
     mpStore->CreateMissingMemoFiles();
 }
 
-void TfrmMemo::InitCalendarDiary() {}
 
 void TfrmMemo::ShowAtStartUp()
 {
@@ -672,6 +659,7 @@ void TfrmMemo::FormShow()
     SetTabStops(4);
     if (TMemoEdit *m = currentMemoEdit())
         m->setFocus();
+    ApplyPaneToggles();  // ZTMainCalendar.cpp
     ShowMemoStatus();
     UpdateDayInfo();
 }
@@ -904,10 +892,6 @@ void TfrmMemo::ApplyCalendarPane()
     }
 }
 
-void TfrmMemo::UpdateDiary() {}
-void TfrmMemo::CalendarPrevMonth() {}
-void TfrmMemo::CalendarNextMonth() {}
-void TfrmMemo::CalendarToday() {}
 
 // ---- Reference pane ----
 

@@ -378,6 +378,7 @@ private:
     void BuildCalendarPane();
     void BuildCalendarMenu();
     void applyDiaryHeight();
+    void applyDayInfoHeight();
     void ShowDayInfoPanel(bool bShow);
     void ShowDiaryPane(bool bShow);
     void ReportDiaryChange();
@@ -447,6 +448,7 @@ private:
     QPlainTextEdit *memDiary = nullptr;
     QMenu *mnuCalendar = nullptr;
     QAction *mnuCalDayInfo = nullptr, *mnuCalDiary = nullptr, *mnuCalMarkPastDay = nullptr;
+    bool mbDayInfoSizePending = false;
     std::array<QLabel *, 6> mStatus{};
     QMenu *mnuMemo = nullptr;
     QMenu *mnuMove = nullptr;

@@ -21,6 +21,7 @@
 
 #include "app/Globals.h"
 #include "app/ZTForms.h"
+#include "memo/ZTMain.h"
 #include "memo/ZTMainDialogs.h"
 #include "platform/Clock.h"
 #include "schedule/ZTScheduleList.h"
@@ -704,8 +705,10 @@ void TfrmSchedule::SaveSchedule()
 
 namespace {
 
-WriteResult createInMainCalendar(const ScheduleFields &)
+WriteResult createInMainCalendar(const ScheduleFields &f)
 {
+    if (frmMemo)
+        return frmMemo->AddScheduleRecord(f);
     WriteResult r;
     r.error = QStringLiteral("カレンダーが用意されていません。");
     return r;

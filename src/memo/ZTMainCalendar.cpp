@@ -1,0 +1,640 @@
+// The main window's calendar column: the calendar control with its toolbar and menu, the diary
+// pane under it, the day-information panel of the left column and status panels 0 to 4.
+#include "memo/ZTMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/FormatDateTime.h"
+#include "app/ZTForms.h"
+#include "calendar/KWCalendar.h"
+#include "holiday/ZTHolidayList.h"
+#include "platform/Clock.h"
+#include "platform/TextCodec.h"
+#include "schedule/ZTSchedule.h"
+#include "schedule/ZTScheduleList.h"
+
+namespace zt {
+
+QString gsCalendarMonthFormat = QStringLiteral("yyyy/mm");
+int gnGradationType = 0;
+
+namespace {
+
+// The diary editor under the calendar; the calendar's diary reads and writes it.
+class TDiaryMemo : public QPlainTextEdit, public IDiaryMemo {
+public:
+    explicit TDiaryMemo(QWidget *parent) : QPlainTextEdit(parent) {}
+
+    QString diaryText() const override
+    {
+        // The raw text keeps no-break spaces and line separators as typed.
+        QString s = document()->toRawText();
+        s.replace(QChar::ParagraphSeparator, u'\n');
+        return s;
+    }
+    void setDiaryText(const QString &text) override { setPlainText(text); }
+    void setDiaryReadOnly(bool readOnly) override { setReadOnly(readOnly); }
+
+    std::function<void()> onFocusOut;
+
+protected:
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        QPlainTextEdit::focusOutEvent(e);
+        // A popup of the editor itself (its context menu) is no leaving.
+        if (onFocusOut && e->reason() != Qt::PopupFocusReason)
+            onFocusOut();
+    }
+};
+
+// The panel above the diary editor.
+class TDiaryTitle : public QLabel, public IDiaryTitle {
+public:
+    explicit TDiaryTitle(QWidget *parent) : QLabel(parent) {}
+    void setDiaryTitle(const QString &text, qint32 colour) override
+    {
+        setText(text);
+        QPalette pal = palette();
+        pal.setColor(QPalette::WindowText, ColorFromValue(colour));
+        setPalette(pal);
+    }
+};
+
+// Calls back on the watched object's resizes.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QObject *parent, std::function<void()> f) : QObject(parent), mF(std::move(f)) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
+            mF();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> mF;
+};
+
+QToolButton *textButton(QToolBar *bar, const QString &name, const QString &caption,
+                        const QString &hint, bool bCheckable = false)
+{
+    auto *b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setCheckable(bCheckable);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Ten buttons share the narrow calendar column: one character wide each.
+    b->setFixedWidth(qMax(16, b->fontMetrics().horizontalAdvance(caption) + 4));
+    bar->addWidget(b);
+    return b;
+}
+
+bool isOne(int nNo) { return ReadSettingInteger(nNo) == 1; }
+bool notZero(int nNo) { return ReadSettingInteger(nNo) != 0; }
+
+constexpr int kDayInfoHeight = 90;
+
+}  // namespace
+
+// ---- Building ----
+
+void TfrmMemo::BuildCalendarPane()
+{
+    auto *box = qobject_cast<QVBoxLayout *>(pnlCalendar->layout());
+
+    ToolBar3 = new QToolBar(pnlCalendar);
+    ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
+    ToolBar3->setMovable(false);
+    ToolBar3->setFloatable(false);
+    ToolBar3->setContentsMargins(0, 0, 0, 0);
+    ToolBar3->layout()->setSpacing(0);
+    ToolButton32 = textButton(ToolBar3, QStringLiteral("ToolButton32"), QStringLiteral("表"),
+                              QStringLiteral("カレンダー表示切替"));
+    ToolButton5 = textButton(ToolBar3, QStringLiteral("ToolButton5"), QStringLiteral("|<"),
+                             QStringLiteral("１月に移動"));
+    ToolButton16 = textButton(ToolBar3, QStringLiteral("ToolButton16"), QStringLiteral("<"),
+                              QStringLiteral("先月に移動"));
+    ToolButton20 = textButton(ToolBar3, QStringLiteral("ToolButton20"), QStringLiteral("○"),
+                              QStringLiteral("今日に移動"));
+    ToolButton21 = textButton(ToolBar3, QStringLiteral("ToolButton21"), QStringLiteral(">"),
+                              QStringLiteral("翌月に移動"));
+    ToolButton22 = textButton(ToolBar3, QStringLiteral("ToolButton22"), QStringLiteral(">|"),
+                              QStringLiteral("翌年の１月に移動"));
+    ToolBar3->addSeparator();
+    ToolButton24 = textButton(ToolBar3, QStringLiteral("ToolButton24"), QStringLiteral("予"),
+                              QStringLiteral("予定一覧の表示..."));
+    ToolButton25 = textButton(ToolBar3, QStringLiteral("ToolButton25"), QStringLiteral("休"),
+                              QStringLiteral("休日一覧の表示..."));
+    ToolBar3->addSeparator();
+    ToolButton27 = textButton(ToolBar3, QStringLiteral("ToolButton27"), QStringLiteral("詳"),
+                              QStringLiteral("選択日付の詳細情報を表示／非表示"), true);
+    ToolButton23 = textButton(ToolBar3, QStringLiteral("ToolButton23"), QStringLiteral("日"),
+                              QStringLiteral("日記の表示／非表示"), true);
+    ToolButton27->setChecked(true);
+    ToolButton23->setChecked(true);
+    box->addWidget(ToolBar3, 0);
+
+    connect(ToolButton32, &QToolButton::clicked, this, &TfrmMemo::ToggleCalendarList);
+    connect(ToolButton5, &QToolButton::clicked, this, &TfrmMemo::CalendarPrevYear);
+    connect(ToolButton16, &QToolButton::clicked, this, &TfrmMemo::CalendarPrevMonth);
+    connect(ToolButton20, &QToolButton::clicked, this, &TfrmMemo::CalendarToday);
+    connect(ToolButton21, &QToolButton::clicked, this, &TfrmMemo::CalendarNextMonth);
+    connect(ToolButton22, &QToolButton::clicked, this, &TfrmMemo::CalendarNextYear);
+    connect(ToolButton24, &QToolButton::clicked, this, &TfrmMemo::ShowScheduleList);
+    connect(ToolButton25, &QToolButton::clicked, this, &TfrmMemo::ShowHolidayList);
+    connect(ToolButton27, &QToolButton::clicked, this, &TfrmMemo::DayInfoButtonClick);
+    connect(ToolButton23, &QToolButton::clicked, this, &TfrmMemo::DiaryButtonClick);
+
+    splCalendar = new QSplitter(Qt::Vertical, pnlCalendar);
+    splCalendar->setObjectName(QStringLiteral("splCalendar"));
+    splCalendar->setChildrenCollapsible(false);
+    KWCalendar1 = new TKWCalendar(splCalendar);
+    KWCalendar1->setObjectName(QStringLiteral("KWCalendar1"));
+    KWCalendar1->setMinimumHeight(60);
+    splCalendar->addWidget(KWCalendar1);
+
+    pnlDiary = new QWidget(splCalendar);
+    pnlDiary->setObjectName(QStringLiteral("pnlDiary"));
+    auto *diaryBox = new QVBoxLayout(pnlDiary);
+    diaryBox->setContentsMargins(0, 0, 0, 0);
+    diaryBox->setSpacing(0);
+    auto *title = new TDiaryTitle(pnlDiary);
+    title->setObjectName(QStringLiteral("pnlDiaryTitle"));
+    title->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    title->setAutoFillBackground(true);
+    lblDiaryTitle = title;
+    auto *diary = new TDiaryMemo(pnlDiary);
+    diary->setObjectName(QStringLiteral("memDiary"));
+    diary->onFocusOut = [this] { UpdateDiary(); };
+    memDiary = diary;
+    diaryBox->addWidget(lblDiaryTitle, 0);
+    diaryBox->addWidget(memDiary, 1);
+    splCalendar->addWidget(pnlDiary);
+    splCalendar->setStretchFactor(0, 1);
+    splCalendar->setStretchFactor(1, 0);
+    box->addWidget(splCalendar, 1);
+
+    KWCalendar1->SetDiaryMemo(diary);
+    KWCalendar1->SetDiaryTitle(title);
+
+    // The diary keeps its height when the column is resized, as a pane docked to the bottom does.
+    splCalendar->installEventFilter(new ResizeWatcher(this, [this] { applyDiaryHeight(); }));
+    splLeft->installEventFilter(new ResizeWatcher(this, [this] {
+        // After the splitter has placed its children.
+        QTimer::singleShot(0, this, [this] { applyDayInfoHeight(); });
+    }));
+    connect(splCalendar, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> s = splCalendar->sizes();
+        if (s.size() == 2 && pnlDiary->isVisible() && s[1] > 0)
+            mnDiaryHeight = s[1];
+    });
+
+    connect(KWCalendar1, &TKWCalendar::OnMouseDown, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int nX, int nY) {
+                CalendarMouseDown(nX, nY);
+            });
+    connect(KWCalendar1, &TKWCalendar::OnMouseMove, this,
+            [this](Qt::KeyboardModifiers, int nX, int nY) { CalendarMouseMove(nX, nY); });
+    connect(KWCalendar1, &TKWCalendar::OnDblClick, this, &TfrmMemo::CalendarDblClick);
+
+    BuildCalendarMenu();
+    KWCalendar1->SetPopupMenu(mnuCalendar);
+}
+
+void TfrmMemo::BuildCalendarMenu()
+{
+    mnuCalendar = new QMenu(this);
+    mnuCalendar->setObjectName(QStringLiteral("mnuCalendar"));
+    auto add = [this](const QString &caption, auto slot) {
+        QAction *a = mnuCalendar->addAction(caption);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    add(QStringLiteral("カレント行に日付を挿入(&C)"), &TfrmMemo::InsertCalendarDateAtCaret);
+    add(QStringLiteral("最下行に日付を挿入(&E)"), &TfrmMemo::InsertCalendarDateAtEnd);
+    mnuCalendar->addSeparator();
+    add(QStringLiteral("クリップボードへ日付をコピー"), &TfrmMemo::CopyCalendarDate);
+    mnuCalendar->addSeparator();
+    add(QStringLiteral("カレンダー表示切替"), &TfrmMemo::ToggleCalendarList);
+    add(QStringLiteral("カレンダー背景色変更"), &TfrmMemo::ChangeCalendarBackColor);
+    mnuCalendar->addSeparator();
+    add(QStringLiteral("１月に移動(&K)"), &TfrmMemo::CalendarPrevYear);
+    add(QStringLiteral("先月に移動(&P)"), &TfrmMemo::CalendarPrevMonth);
+    add(QStringLiteral("今日に移動(&T)"), &TfrmMemo::CalendarToday);
+    add(QStringLiteral("翌月に移動(&N)"), &TfrmMemo::CalendarNextMonth);
+    add(QStringLiteral("翌年の１月に移動(&R)"), &TfrmMemo::CalendarNextYear);
+    mnuCalendar->addSeparator();
+    add(QStringLiteral("予定一覧の表示(&S)..."), &TfrmMemo::ShowScheduleList);
+    // The holiday list is reached from here as from the "休" button.
+    add(QStringLiteral("休日一覧の表示(&H)..."), &TfrmMemo::ShowHolidayList);
+    mnuCalendar->addSeparator();
+    mnuCalDayInfo = add(QStringLiteral("選択日付の詳細情報を表示／非表示(&I)"),
+                        &TfrmMemo::DayInfoMenuClick);
+    mnuCalDayInfo->setCheckable(true);
+    mnuCalDayInfo->setChecked(true);
+    mnuCalendar->addSeparator();
+    mnuCalDiary = add(QStringLiteral("日記の表示／非表示"), &TfrmMemo::DiaryMenuClick);
+    mnuCalDiary->setCheckable(true);
+    mnuCalDiary->setChecked(true);
+    mnuCalendar->addSeparator();
+    add(QStringLiteral("過去日の×マーク色"), &TfrmMemo::ChangePastDayMarkColor);
+    mnuCalMarkPastDay = add(QStringLiteral("過去日に×マークを付ける"), &TfrmMemo::TogglePastDayMark);
+    mnuCalMarkPastDay->setCheckable(true);
+    connect(mnuCalendar, &QMenu::aboutToShow, this, [this] {
+        mnuCalMarkPastDay->setChecked(isOne(REG_CalendarMarkPastDay));
+    });
+}
+
+void TfrmMemo::applyDiaryHeight()
+{
+    if (!pnlDiary->isVisible())
+        return;
+    const int h = splCalendar->height() - splCalendar->handleWidth();
+    if (h <= 0)
+        return;
+    const int diary = qMin(mnDiaryHeight, qMax(0, h - KWCalendar1->minimumHeight()));
+    splCalendar->setSizes({h - diary, diary});
+}
+
+// ---- Settings ----
+
+void TfrmMemo::ApplyCalendarSettings()
+{
+    TKWCalendar *c = KWCalendar1;
+    c->SetColorMonth(ReadSettingInteger(REG_CalendarColorMonth));
+    c->SetColorFillMonth(ReadSettingInteger(REG_CalendarColorFillMonth));
+    c->SetFrameMonth(notZero(REG_CalendarBackManthShow));
+    c->SetColorFillWeek(ReadSettingInteger(REG_CalendarColorFillWeek));
+    c->SetColorFrameWeek(ReadSettingInteger(REG_CalendarColorFramWeek));
+    c->SetColorSunday(ReadSettingInteger(REG_CalendarColorSunday));
+    c->SetColorSaturday(ReadSettingInteger(REG_CalendarColorSaturday));
+    c->SetColorSchedule(ReadSettingInteger(REG_CalendarColorSchedule));
+    c->SetColorWeekday(ReadSettingInteger(REG_CalendarColorWeekday));
+    c->SetColorHoliday(ReadSettingInteger(REG_CalendarColorHoliday));
+    c->SetColorToday(ReadSettingInteger(REG_CalendarColorToday));
+    c->SetColorCurrent(ReadSettingInteger(REG_CalendarBrushCurrentColor));
+    c->SetColorMarkPastDay(ReadSettingInteger(REG_CalendarColorMarkPastDay));
+    c->SetMarkPastDay(isOne(REG_CalendarMarkPastDay));
+    c->SetColorFrameDay(ReadSettingInteger(REG_CalendarColorFramDay));
+    c->SetFrameDay(isOne(REG_CalendarFramDay));
+    c->SetFrame3D(isOne(REG_CalendarFram3D));
+    c->SetColorTrailingText(ReadSettingInteger(REG_CalendarColorTrailingText));
+    c->SetColorWeekNo(ReadSettingInteger(REG_CalendarColorWeekNo));
+    FontSpec month = c->FontMonthSpec();
+    if (ReadSettingFont(REG_CalendarFontMonth, month))
+        c->SetFontMonthSpec(month);
+    FontSpec font = c->FontSpecOf();
+    if (ReadSettingFont(REG_CalendarFont, font))
+        c->SetFontSpec(font);
+    gsCalendarMonthFormat = ReadSettingString(REG_CalendarMonthFormat);
+    c->SetMonthFormat(gsCalendarMonthFormat);
+    c->SetList(isOne(REG_CalendarShowFormat));
+    c->SetBrushColor(ReadSettingInteger(REG_CalendarBrushColor));
+    gnGradationType = ReadSettingInteger(REG_CalendarGradationType);
+    if (gnGradationType < 0 || gnGradationType > 3)
+        gnGradationType = 0;
+    c->SetGradationDirection(gnGradationType == 1   ? alLeft
+                             : gnGradationType == 2 ? alNone
+                                                    : alTop);
+    c->SetMonthNameShow(isOne(REG_CalendarMonthNameShow));
+    c->SetMonthName(isOne(REG_CalendarMonthName));
+    c->SetShowRoku(isOne(REG_CalendarShowRoku));
+    c->SetRokuyou(isOne(REG_CalendarRokuyou));
+    c->SetWeekName(isOne(REG_CalendarWeekName));
+    c->SetWeekNoEx(isOne(REG_WeekNoEx));
+    c->SetShowWeekNo(isOne(REG_ShowWeekNo));
+    c->SetWeekNoMin(ReadSettingInteger(REG_WeekNo));
+    c->SetWeekNoMonth(ReadSettingInteger(REG_WeekNoMonth));
+    c->SetWeekNoDay(ReadSettingInteger(REG_WeekNoDay));
+    c->SetOffsetX(ReadSettingInteger(REG_CalendarOffsetX));
+    c->SetOffsetY(ReadSettingInteger(REG_CalendarOffsetY));
+    c->SetHintShowPop(isOne(REG_CalendarHintShow));
+    c->SetShadow(isOne(REG_CalendarTextShadow));
+}
+
+void TfrmMemo::ReloadHolidays()
+{
+    KWCalendar1->LoadHolidayFile(GetFileNameHoliday(false));
+}
+
+void TfrmMemo::ReloadSchedules()
+{
+    KWCalendar1->LoadScheduleFile(GetFileNameSchedule(false));
+}
+
+void TfrmMemo::InitCalendarDiary()
+{
+    KWCalendar1->SetDiaryFolder(GetDiaryFolder(false));
+    KWCalendar1->ShowToday();
+    ReportDiaryChange();
+}
+
+// ---- Day information ----
+
+void TfrmMemo::UpdateDayInfo()
+{
+    TKWCalendar *c = KWCalendar1;
+    c->SetSpanFormat(gsFormatDate);
+    QString sDate, sSpan;
+    c->GetDaySpan(sDate, sSpan);
+    SetStatusPanel(0, sDate);
+    SetStatusPanel(1, sSpan);
+    SetStatusPanel(2, c->GetRokuyou(c->Date()));
+    // Kanji rokuyō names are two characters, hiragana ones up to four.
+    if (QLabel *p = statusPanel(2))
+        p->setFixedWidth(c->Rokuyou() ? 40 : 60);
+    SetStatusPanel(3, QString());
+    SetStatusPanel(4, QString());
+
+    const QDate d = DateTimeToQDate(c->Date());
+    const QString sLine = FormatDateTime(gsFormatDate, d);
+    QStringList lines;
+    bool bDateLine = false;
+    const QString sHoliday = c->GetCurrentHolidayName();
+    if (!sHoliday.isEmpty()) {
+        lines << sLine + QStringLiteral("　●") + sHoliday;
+        bDateLine = true;
+        SetStatusPanel(3, sHoliday);
+    }
+    QPalette pal = memDayInfo->palette();
+    pal.setColor(QPalette::Text, d < zt::clock().today() ? ColorFromValue(gnScheduleOldColor)
+                                                         : QColor(Qt::black));
+    memDayInfo->setPalette(pal);
+
+    const int n = d.isValid() ? c->GetScheduleCount(d.year(), d.month(), d.day()) : 0;
+    if (n > 0) {
+        if (!bDateLine)
+            lines << sLine;
+        lines << QStringLiteral("---[予定数=") + QString::number(n) + QStringLiteral("]---");
+        lines << splitLines(c->GetScheduleList(d.year(), d.month(), d.day()));
+        SetStatusPanel(4, QStringLiteral("予定数=") + QString::number(n));
+    }
+    lines.removeAll(QString());
+    memDayInfo->setPlainText(lines.join(u'\n'));
+    ShowDayInfoPanel(ToolButton27->isChecked() && !lines.isEmpty());
+}
+
+void TfrmMemo::ShowDayInfoPanel(bool bShow)
+{
+    if (!bShow) {
+        memDayInfo->hide();
+        return;
+    }
+    if (memDayInfo->isHidden()) {
+        memDayInfo->show();
+        mbDayInfoSizePending = true;
+    }
+    applyDayInfoHeight();
+    memDayInfo->moveCursor(QTextCursor::Start);
+    memDayInfo->verticalScrollBar()->setValue(0);
+}
+
+void TfrmMemo::applyDayInfoHeight()
+{
+    // A panel that comes back without a height of its own takes some of the memo area, once the
+    // column has a size to share.
+    if (!mbDayInfoSizePending || memDayInfo->isHidden() || !splLeft->isVisible()
+        || splLeft->height() <= 0)
+        return;
+    mbDayInfoSizePending = false;
+    QList<int> s = splLeft->sizes();
+    if (s.size() == 3 && s[2] < kDayInfoHeight / 2 && s[0] > kDayInfoHeight * 2) {
+        s[0] -= kDayInfoHeight - s[2];
+        s[2] = kDayInfoHeight;
+        splLeft->setSizes(s);
+    }
+}
+
+// ---- Navigation ----
+
+void TfrmMemo::CalendarPrevYear()
+{
+    KWCalendar1->PrevYear();
+    UpdateDayInfo();
+}
+
+void TfrmMemo::CalendarPrevMonth()
+{
+    KWCalendar1->PrevMonth();
+    UpdateDayInfo();
+}
+
+void TfrmMemo::CalendarToday()
+{
+    KWCalendar1->ShowToday();
+    ReportDiaryChange();
+    UpdateDayInfo();
+}
+
+void TfrmMemo::CalendarNextMonth()
+{
+    KWCalendar1->NextMonth();
+    UpdateDayInfo();
+}
+
+void TfrmMemo::CalendarNextYear()
+{
+    KWCalendar1->NextYear();
+    UpdateDayInfo();
+}
+
+void TfrmMemo::ToggleCalendarList()
+{
+    KWCalendar1->SetList(!KWCalendar1->List());
+    WriteSettingInteger(REG_CalendarShowFormat, KWCalendar1->List() ? 1 : 0);
+}
+
+void TfrmMemo::ShowScheduleList()
+{
+    openModalWindow(frmScheduleList);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ReloadSchedules();
+    UpdateDayInfo();
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmMemo::ShowHolidayList()
+{
+    openModalWindow(frmHolidayList);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ReloadHolidays();
+    UpdateDayInfo();
+    QApplication::restoreOverrideCursor();
+}
+
+// ---- Mouse ----
+
+void TfrmMemo::CalendarMouseDown(int nX, int nY)
+{
+    KWCalendar1->ClickDay(nX, nY);
+    ReportDiaryChange();
+    UpdateDayInfo();
+}
+
+void TfrmMemo::CalendarMouseMove(int nX, int nY)
+{
+    KWCalendar1->MoveMouseDay(nX, nY);
+}
+
+void TfrmMemo::CalendarDblClick()
+{
+    const TDateTime dt = KWCalendar1->GetClickDate();
+    if (dt == 0 || !frmSchedule)
+        return;
+    frmSchedule->SetMode(0);
+    frmSchedule->SetCurentDate(dt);
+    frmSchedule->exec();
+    // A saved schedule belongs in the day's information at once.
+    UpdateDayInfo();
+}
+
+WriteResult TfrmMemo::AddScheduleRecord(const ScheduleFields &f)
+{
+    KWCalendar1->SetScheduleFileName(GetFileNameSchedule(false));
+    return KWCalendar1->CreateScheduleRecord(f.nLine, f.sYYYYMMDD, f.nHH, f.nNN, f.nAlarm, f.nOpen,
+                                             f.nLoop, f.nKind, f.nYYYY2, f.nMM2, f.nDD2, f.sName,
+                                             f.sURL, f.bAllDay);
+}
+
+// ---- Menu commands ----
+
+QString TfrmMemo::CalendarDateText() const
+{
+    return FormatDateTime(gsFormatDate, DateTimeToQDate(KWCalendar1->Date()));
+}
+
+void TfrmMemo::InsertCalendarDateAtCaret()
+{
+    InsertTextAtCaret(CalendarDateText() + u'\n');
+}
+
+void TfrmMemo::InsertCalendarDateAtEnd()
+{
+    InsertTextAtEnd(CalendarDateText() + u'\n');
+}
+
+void TfrmMemo::CopyCalendarDate()
+{
+    QGuiApplication::clipboard()->setText(CalendarDateText());
+}
+
+void TfrmMemo::ChangeCalendarBackColor()
+{
+    QColor color = ColorFromValue(KWCalendar1->BrushColor());
+    if (!mDialogs->chooseColor(this, color))
+        return;
+    const qint32 v = ColorToValue(color);
+    KWCalendar1->SetBrushColor(v);
+    WriteSettingInteger(REG_CalendarBrushColor, v);
+}
+
+void TfrmMemo::ChangePastDayMarkColor()
+{
+    QColor color = ColorFromValue(KWCalendar1->ColorMarkPastDay());
+    if (!mDialogs->chooseColor(this, color))
+        return;
+    const qint32 v = ColorToValue(color);
+    KWCalendar1->SetColorMarkPastDay(v);
+    WriteSettingInteger(REG_CalendarColorMarkPastDay, v);
+}
+
+void TfrmMemo::TogglePastDayMark()
+{
+    // The action has flipped its own check already.
+    const bool b = mnuCalMarkPastDay->isChecked();
+    KWCalendar1->SetMarkPastDay(b);
+    WriteSettingInteger(REG_CalendarMarkPastDay, b ? 1 : 0);
+}
+
+// ---- Pane toggles: the buttons store the choice, the menu items do not ----
+
+void TfrmMemo::DayInfoButtonClick()
+{
+    const bool b = ToolButton27->isChecked();
+    mnuCalDayInfo->setChecked(b);
+    ShowDayInfoPanel(b && !memDayInfo->document()->isEmpty());
+    WriteSettingInteger(REG_ShowScheduleDetailMain, b ? 1 : 0);
+}
+
+void TfrmMemo::DayInfoMenuClick()
+{
+    const bool b = mnuCalDayInfo->isChecked();
+    ToolButton27->setChecked(b);
+    ShowDayInfoPanel(b && !memDayInfo->document()->isEmpty());
+}
+
+void TfrmMemo::DiaryButtonClick()
+{
+    const bool b = ToolButton23->isChecked();
+    mnuCalDiary->setChecked(b);
+    ShowDiaryPane(b);
+    WriteSettingInteger(REG_ShowDiary, b ? 1 : 0);
+}
+
+void TfrmMemo::DiaryMenuClick()
+{
+    const bool b = mnuCalDiary->isChecked();
+    ToolButton23->setChecked(b);
+    ShowDiaryPane(b);
+}
+
+void TfrmMemo::ShowDiaryPane(bool bShow)
+{
+    pnlDiary->setVisible(bShow);
+    if (bShow)
+        applyDiaryHeight();
+}
+
+void TfrmMemo::ApplyPaneToggles()
+{
+    ToolButton27->setChecked(isOne(REG_ShowScheduleDetailMain));
+    DayInfoButtonClick();
+    ToolButton23->setChecked(isOne(REG_ShowDiary));
+    DiaryButtonClick();
+}
+
+bool TfrmMemo::IsDayInfoShown() const { return !memDayInfo->isHidden(); }
+bool TfrmMemo::IsDiaryShown() const { return !pnlDiary->isHidden(); }
+
+// ---- Diary ----
+
+void TfrmMemo::UpdateDiary()
+{
+    if (!KWCalendar1)
+        return;
+    ReportDiaryResult(KWCalendar1->UpdateDiary());
+}
+
+void TfrmMemo::ReportDiaryChange()
+{
+    ReportDiaryResult(KWCalendar1->LastDiaryWrite());
+}
+
+void TfrmMemo::ReportDiaryResult(const DiaryResult &r)
+{
+    if (r.ok())
+        return;
+    mBoxes->show(r.error, QString(), BoxIcon::Warning, BoxButtons::Ok);
+}
+
+}  // namespace zt

@@ -34,6 +34,7 @@
 #include "memo/MemoCommands.h"
 #include "memo/ZTMainDialogs.h"
 #include "memo/ZTMainIcons.h"
+#include "memo/ZTMainTabs.h"
 #include "memo/ZTMainTray.h"
 #include "memo/ZTSearch.h"
 #include "platform/Clock.h"
@@ -347,8 +348,18 @@ void TfrmMemo::BuildMemoArea()
     connect(ToolButton36, &QToolButton::clicked, this, &TfrmMemo::InsertDateTimeAtCaret);
     box->addWidget(ToolBar2, 0);
 
-    PageControl2 = new QTabWidget(pnlMemo);
+    auto *tabArea = new QWidget(pnlMemo);
+    auto *tabBox = new QVBoxLayout(tabArea);
+    tabBox->setContentsMargins(0, 0, 0, 0);
+    tabBox->setSpacing(0);
+    PageControl2 = new QTabWidget(tabArea);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    // The tabs in several rows when they do not fit in one (the tab widget's own bar has one).
+    mpTabRows = new TMultiRowTabBar(PageControl2, tabArea);
+    mpTabRows->setObjectName(QStringLiteral("TabRows"));
+    mpTabRows->hide();
+    tabBox->addWidget(mpTabRows, 0);
+    tabBox->addWidget(PageControl2, 1);
     PageControl2->setUsesScrollButtons(true);
     const QList<QKeyCombination> commandKeys = {
         QKeyCombination(Qt::ControlModifier, Qt::Key_K), QKeyCombination(Qt::ControlModifier, Qt::Key_L),
@@ -368,7 +379,8 @@ void TfrmMemo::BuildMemoArea()
         PageControl2->addTab(m, QString());
     }
     connect(PageControl2, &QTabWidget::currentChanged, this, &TfrmMemo::PageControl2Change);
-    box->addWidget(PageControl2, 1);
+    connect(PageControl2, &QTabWidget::currentChanged, mpTabRows, [this] { mpTabRows->update(); });
+    box->addWidget(tabArea, 1);
 }
 
 void TfrmMemo::BuildRefPane()
@@ -525,6 +537,7 @@ void TfrmMemo::LoadMainSettings()
     SetSettingsFileName(zt::GetSettingsFileName());
 
     // Reference files and the reference pane.
+    LoadRefFiles();
     ToolButton4->setChecked(ReadSettingInteger(REG_ShowRefFile) == 1);
     ApplyRefPane();
 
@@ -928,6 +941,7 @@ void TfrmMemo::ToggleRefFile(int i)
     ShowRefPane();
 }
 
+void TfrmMemo::LoadRefFiles() {}
 void TfrmMemo::SaveRefPositions() {}
 void TfrmMemo::RestoreRefPositions() {}
 

@@ -31,6 +31,7 @@ class QToolButton;
 namespace zt {
 
 class IHotKeyBackend;
+class TMultiRowTabBar;
 class TrayController;
 // Calendar pane (ZTMainCalendar.cpp)
 class TKWCalendar;
@@ -314,6 +315,7 @@ public:
     WriteResult AddScheduleRecord(const ScheduleFields &f);
 
     // ---- Reference pane (filled by the reference files) ----
+    void LoadRefFiles();                     // stored reference files, at start-up
     void ApplyRefPane();                     // ToolButton4
     void ShowRefPane();
     void ToggleRefFile(int i);
@@ -343,6 +345,7 @@ public:
 
     // ---- Widgets other parts reach ----
     QTabWidget *memoTabs() const { return PageControl2; }
+    TMultiRowTabBar *memoTabRows() const { return mpTabRows; }
     QMenu *memoMenu() const { return mnuMemo; }
     QMenu *moveMenu() const { return mnuMove; }
     QMenu *clockMenu() const { return mnuClock; }
@@ -430,6 +433,7 @@ private:
     QSplitter *splLeft = nullptr;      // memo area / reference pane / day information
     QWidget *pnlMemo = nullptr;
     QTabWidget *PageControl2 = nullptr;
+    TMultiRowTabBar *mpTabRows = nullptr;
     std::array<TMemoEdit *, kMemoSlots> mMemo{};
     QTabWidget *PageControlRef = nullptr;
     std::array<QPlainTextEdit *, kRefSlots> mRefMemo{};

@@ -17,6 +17,7 @@
 #include "memo/MemoCommands.h"
 #include "memo/ZTMain.h"
 #include "memo/ZTMainIcons.h"
+#include "memo/ZTMainTabs.h"
 #include "platform/Clock.h"
 
 namespace zt {
@@ -80,6 +81,7 @@ void TfrmMemo::memoTabNameChanged(int i)
     if (i < 0 || i >= kMemoSlots)
         return;
     PageControl2->setTabText(i, mpStore->tabName(i));
+    mpTabRows->refresh();
     if (i == CurrentMemo())
         ShowMemoStatus();
 }
@@ -114,6 +116,7 @@ void TfrmMemo::memoCountChanged(int n)
     for (int i = 0; i < kMemoSlots; ++i)
         PageControl2->setTabVisible(i, i < n);
     mbSelectingTab = false;
+    mpTabRows->refresh();
 }
 
 void TfrmMemo::memoDeleteModeChanged(bool bDeleteMode)
@@ -246,10 +249,10 @@ bool TfrmMemo::IsUpdateMemo(int nNo, const QString &sMemo)
 
 void TfrmMemo::applyMultiLineTabs()
 {
-    // One row with scroll arrows, or every visible tab at once (captions shortened as needed):
-    // the tab bar has no second row.
-    PageControl2->setUsesScrollButtons(!gbMultiLineMemo);
-    PageControl2->setElideMode(gbMultiLineMemo ? Qt::ElideRight : Qt::ElideNone);
+    // One row with scroll arrows, or as many rows as the tabs need.
+    PageControl2->tabBar()->setVisible(!gbMultiLineMemo);
+    mpTabRows->setVisible(gbMultiLineMemo);
+    mpTabRows->refresh();
 }
 
 // ---- The context menu ----

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "app/DataLocations.h"
 #include "app/Globals.h"
 #include "memo/ZTMain.h"
+#include "memo/ZTMainTabs.h"
 #include "memo/ZTMainTray.h"
 #include "platform/Clock.h"
 #include "platform/TextCodec.h"
@@ -162,6 +164,8 @@ private Q_SLOTS:
     void rawText();
     void hiddenStartKeepsPositions();
     void contextMenu();
+    void multiRowTabs_data();
+    void multiRowTabs();
     void urlAndCalculator_data();
     void urlAndCalculator();
     void closeRequest_data();
@@ -576,6 +580,44 @@ void TestMainWindow::contextMenu()
     QCOMPARE(moves[31], QStringLiteral("最後へ移動"));
     QCOMPARE(enabled.count(true), 3);
     QVERIFY(enabled[0] && enabled[1] && enabled[2] && !enabled[3]);
+}
+
+void TestMainWindow::multiRowTabs_data()
+{
+    QTest::addColumn<int>("multiLine");
+    QTest::newRow("one row with scroll arrows") << 0;
+    QTest::newRow("as many rows as needed") << 1;
+}
+
+void TestMainWindow::multiRowTabs()
+{
+    QFETCH(int, multiLine);
+
+    Fixture fx;
+    WriteSettingInteger(REG_MultiLineMemo, multiLine);
+    WriteSettingInteger(REG_ShowZettoCount, 30);
+    TfrmMemo *w = fx.create();
+    w->resize(520, 400);
+    QVERIFY(fx.showActive());
+    TMultiRowTabBar *rows = w->memoTabRows();
+    QCOMPARE(rows->isVisible(), multiLine == 1);
+    QCOMPARE(w->memoTabs()->tabBar()->isVisible(), multiLine == 0);
+    if (!multiLine)
+        return;
+    // Thirty tabs do not fit in 520 pixels: every one is reachable in some row.
+    QTRY_VERIFY(rows->rowCount() > 1);
+    QVERIFY(rows->height() >= rows->heightForWidth(rows->width()));
+    const QRect last = rows->tabRect(29);
+    QVERIFY(!last.isEmpty());
+    QVERIFY(rows->rect().contains(last));
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, last.center());
+    QCOMPARE(w->CurrentMemo(), 29);
+    QCOMPARE(w->StatusPanel(5), QStringLiteral("30 番目のメモを表示中 [メモ３０]"));
+    // A tab hidden by a smaller count leaves its row.
+    WriteSettingInteger(REG_ShowZettoCount, 3);
+    w->ApplyMemoCount();
+    QVERIFY(rows->tabRect(29).isEmpty());
+    QCOMPARE(rows->rowCount(), 1);
 }
 
 // ---- URL and calculator ----

@@ -1,0 +1,532 @@
+// The main window's calendar column: the day information and the status panels for a fixed
+// "today", the calendar settings, the pane toggles across a restart, the diary pane and adding a
+// schedule by double-clicking a day.
+#include <QApplication>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/DataLocations.h"
+#include "app/FormatDateTime.h"
+#include "app/Globals.h"
+#include "app/ZTForms.h"
+#include "calendar/CalendarGeometry.h"
+#include "calendar/KWCalendar.h"
+#include "memo/ZTMain.h"
+#include "platform/Clock.h"
+#include "platform/TextCodec.h"
+#include "schedule/ZTSchedule.h"
+#include "settings/ZTIniFile.h"
+
+using namespace zt;
+
+namespace {
+
+class ScriptedBoxes : public IMessageBoxes {
+public:
+    QStringList shown;
+    BoxAnswer show(const QString &text, const QString &, BoxIcon, BoxButtons b) override
+    {
+        shown << text;
+        return b == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
+    }
+};
+
+class NoDialogs : public IMainDialogs {
+public:
+    QString saveTextFileName(QWidget *) override { return {}; }
+    QString inputBox(QWidget *, const QString &, const QString &, const QString &d) override { return d; }
+    bool chooseFont(QWidget *, QFont &) override { return false; }
+    bool chooseColor(QWidget *, QColor &) override { return false; }
+};
+
+// A data folder of its own with the program's settings in it; "today" is Wednesday 2024-05-15.
+struct Fixture {
+    QTemporaryDir dir;
+    ScriptedBoxes boxes;
+    NoDialogs dialogs;
+    FakeClock clock{QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
+    std::unique_ptr<TfrmMemo> w;
+
+    Fixture()
+    {
+        DataFolderFacts f;
+        f.programFolder = dir.path();
+        f.programFile = dir.path() + QStringLiteral("/zetto");
+        f.installed = false;
+        setDataFolderFacts(f);
+        gbUseProgramFolder = true;
+        SetSettingsFileName(dir.path() + QStringLiteral("/zetto.ini"));
+        setClock(&clock);
+    }
+    ~Fixture()
+    {
+        if (frmMemo == w.get())
+            frmMemo = nullptr;
+        w.reset();
+        setClock(nullptr);
+    }
+    QString path(const QString &name) const { return dir.path() + u'/' + name; }
+    void writeText(const QString &name, const QString &text) const
+    {
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(encodeText(text, TextEncoding::Cp932));
+    }
+    TfrmMemo *create()
+    {
+        w.reset();
+        MainWindowSeams s;
+        s.boxes = &boxes;
+        s.dialogs = &dialogs;
+        w = std::make_unique<TfrmMemo>(s);
+        gbTimerHold = false;
+        return w.get();
+    }
+    TfrmMemo *createShown()
+    {
+        create();
+        w->resize(900, 640);
+        w->ShowMainWindow();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            return nullptr;
+        return w.get();
+    }
+    // Selects a day as a navigation or click does, then refreshes the day information.
+    void select(const QDate &d)
+    {
+        w->Calendar()->SetDate(CalendarDate(d));
+        w->UpdateDayInfo();
+    }
+};
+
+// The centre of a day's cell in the calendar, found through the calendar's own hit test.
+QPoint cellCentre(TKWCalendar *c, const QDate &d)
+{
+    c->Core().LayoutPass();
+    for (int y = 0; y < c->height(); y += 2) {
+        for (int x = 0; x < c->width(); x += 2) {
+            const CalendarHit h = HitTestCalendar(c->Core().Layout(), x, y);
+            if (h.nCode != 0 && h.date == d)
+                return QPoint((h.rect.left + h.rect.right) / 2, (h.rect.top + h.rect.bottom) / 2);
+        }
+    }
+    return QPoint(-1, -1);
+}
+
+// A plain mouse move over the widget, as the pointer gives it (no button held).
+void moveMouse(QWidget *w, const QPoint &p)
+{
+    QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+QStringList infoLines(TfrmMemo *w)
+{
+    const QString t = w->DayInfoEdit()->toPlainText();
+    return t.isEmpty() ? QStringList() : t.split(u'\n');
+}
+
+const QString kSchedules = QStringLiteral(
+    "202405200930,10,0,0,0,20240520,会議\r\n"
+    "202405200000,00,0,0,-1,20240520,全日の用事\r\n"
+    "202405201800,00,0,0,0,20240520,夕食\r\n"
+    "202405161000,10,0,0,0,20240516,歯医者\r\n"
+    "202405140800,10,0,0,0,20240514,昨日の予定\r\n"
+    "202405151300,10,0,0,0,20240515,今日の予定\r\n");
+
+}  // namespace
+
+class TestCalendarPane : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void dayInformation_data();
+    void dayInformation();
+    void calendarSettings_data();
+    void calendarSettings();
+    void paneTogglesAcrossRestart_data();
+    void paneTogglesAcrossRestart();
+    void hidingTheCalendarClearsPanels();
+    void diaryFollowsTheSelectedDay();
+    void doubleClickAddsSchedule();
+    void menuAndKeys();
+};
+
+// ---- Day information ----
+
+void TestCalendarPane::dayInformation_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("span");
+    QTest::addColumn<QString>("holiday");   // status panel 3
+    QTest::addColumn<QString>("count");     // status panel 4
+    QTest::addColumn<bool>("past");         // text in the past colour
+
+    QTest::newRow("holiday with three schedules, one all-day")
+        << QDate(2024, 5, 20)
+        << QStringList{"2024/05/20(月)　●テスト休日", "---[予定数=3]---", "終日  全日の用事",
+                       "09:30  会議", "18:00  夕食"}
+        << "5日後" << "テスト休日" << "予定数=3" << false;
+    QTest::newRow("schedules without a holiday start with the date alone")
+        << QDate(2024, 5, 16) << QStringList{"2024/05/16(木)", "---[予定数=1]---", "10:00  歯医者"}
+        << "1日後" << "" << "予定数=1" << false;
+    QTest::newRow("holiday without schedules")
+        << QDate(2024, 5, 3) << QStringList{"2024/05/03(金)　●憲法記念日"} << "12日前"
+        << "憲法記念日" << "" << true;
+    QTest::newRow("empty day") << QDate(2024, 5, 17) << QStringList{} << "2日後" << "" << ""
+                               << false;
+    QTest::newRow("yesterday") << QDate(2024, 5, 14)
+                               << QStringList{"2024/05/14(火)", "---[予定数=1]---", "08:00  昨日の予定"}
+                               << "1日前" << "" << "予定数=1" << true;
+    QTest::newRow("today") << QDate(2024, 5, 15)
+                           << QStringList{"2024/05/15(水)", "---[予定数=1]---", "13:00  今日の予定"}
+                           << "本日" << "" << "予定数=1" << false;
+}
+
+void TestCalendarPane::dayInformation()
+{
+    QFETCH(QDate, day);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, span);
+    QFETCH(QString, holiday);
+    QFETCH(QString, count);
+    QFETCH(bool, past);
+
+    Fixture fx;
+    fx.writeText(QStringLiteral("Holiday.dat"), QStringLiteral("0520,2000,2100,テスト休日\r\n"));
+    fx.writeText(QStringLiteral("Schedule.dat"), kSchedules);
+    WriteSettingInteger(REG_ScheduleOldColor, 0x00C0C0C0);
+    TfrmMemo *w = fx.createShown();
+    QVERIFY(w);
+    // Panels left from another day must not survive into this one.
+    fx.select(QDate(2024, 5, 20));
+    fx.select(day);
+
+    QCOMPARE(w->StatusPanel(0), FormatDateTime(QStringLiteral("yyyy/mm/dd(aaa)"), day));
+    QCOMPARE(w->StatusPanel(1), span);
+    QCOMPARE(w->StatusPanel(2), w->Calendar()->GetRokuyou(CalendarDate(day)));
+    QVERIFY(!w->StatusPanel(2).isEmpty());
+    QCOMPARE(w->StatusPanel(3), holiday);
+    QCOMPARE(w->StatusPanel(4), count);
+    QCOMPARE(infoLines(w), lines);
+    // An empty day keeps the panel hidden even with "詳" down.
+    QVERIFY(w->toolButton(QStringLiteral("ToolButton27"))->isChecked());
+    QCOMPARE(w->IsDayInfoShown(), !lines.isEmpty());
+    const QColor text = w->DayInfoEdit()->palette().color(QPalette::Text);
+    QCOMPARE(text, past ? ColorFromValue(0x00C0C0C0) : QColor(Qt::black));
+    if (!lines.isEmpty())
+        QCOMPARE(w->DayInfoEdit()->textCursor().position(), 0);
+}
+
+// ---- Settings ----
+
+void TestCalendarPane::calendarSettings_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("notZeroFlag");  // FrameMonth: on for anything but 0
+    QTest::addColumn<bool>("oneFlag");      // the "= 1" flags
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("gradation");     // gnGradationType afterwards
+
+    QTest::newRow("0") << 0 << false << false << int(alTop) << 0;
+    QTest::newRow("1") << 1 << true << true << int(alLeft) << 1;
+    QTest::newRow("2") << 2 << true << false << int(alNone) << 2;
+    QTest::newRow("3") << 3 << true << false << int(alTop) << 3;
+    QTest::newRow("-1") << -1 << true << false << int(alTop) << 0;
+    QTest::newRow("7") << 7 << true << false << int(alTop) << 0;
+}
+
+void TestCalendarPane::calendarSettings()
+{
+    QFETCH(int, stored);
+    QFETCH(bool, notZeroFlag);
+    QFETCH(bool, oneFlag);
+    QFETCH(int, direction);
+    QFETCH(int, gradation);
+
+    Fixture fx;
+    TfrmMemo *w = fx.create();
+    for (int id : {REG_CalendarBackManthShow, REG_CalendarMarkPastDay, REG_CalendarFramDay,
+                   REG_CalendarFram3D, REG_CalendarShowFormat, REG_CalendarMonthNameShow,
+                   REG_CalendarMonthName, REG_CalendarShowRoku, REG_CalendarRokuyou,
+                   REG_CalendarWeekName, REG_WeekNoEx, REG_ShowWeekNo, REG_CalendarHintShow,
+                   REG_CalendarTextShadow, REG_CalendarGradationType})
+        WriteSettingInteger(id, stored);
+    WriteSettingInteger(REG_CalendarColorSchedule, 0x00123456);
+    WriteSettingInteger(REG_CalendarBrushColor, 0x00ABCDEF);
+    WriteSettingInteger(REG_CalendarOffsetX, 3);
+    WriteSettingInteger(REG_WeekNo, 4);
+    WriteSettingString(REG_CalendarMonthFormat, QStringLiteral("yyyy年m月"));
+    w->ApplyCalendarSettings();
+
+    TKWCalendar *c = w->Calendar();
+    QCOMPARE(c->FrameMonth(), notZeroFlag);
+    const bool ones[] = {c->MarkPastDay(), c->FrameDay(),     c->Frame3D(),    c->List(),
+                         c->MonthNameShow(), c->MonthName(),  c->ShowRoku(),   c->Rokuyou(),
+                         c->WeekName(),    c->WeekNoEx(),     c->ShowWeekNo(), c->HintShowPop(),
+                         c->Shadow()};
+    for (bool b : ones)
+        QCOMPARE(b, oneFlag);
+    QCOMPARE(int(c->GradationDirection()), direction);
+    QCOMPARE(gnGradationType, gradation);
+    QCOMPARE(c->ColorSchedule(), 0x00123456);
+    QCOMPARE(c->BrushColor(), 0x00ABCDEF);
+    QCOMPARE(c->OffsetX(), 3);
+    QCOMPARE(c->WeekNoMin(), 4);
+    QCOMPARE(c->MonthFormat(), QStringLiteral("yyyy年m月"));
+    QCOMPARE(gsCalendarMonthFormat, QStringLiteral("yyyy年m月"));
+    // Panel 2 is narrow for kanji rokuyō names only.
+    w->UpdateDayInfo();
+    QCOMPARE(w->statusPanel(2)->minimumWidth(), c->Rokuyou() ? 40 : 60);
+}
+
+// ---- Pane toggles ----
+
+void TestCalendarPane::paneTogglesAcrossRestart_data()
+{
+    QTest::addColumn<bool>("diary");      // the diary toggle, else the day-information toggle
+    QTest::addColumn<bool>("fromButton");
+    QTest::newRow("diary off from the menu comes back") << true << false;
+    QTest::newRow("diary off from the button stays off") << true << true;
+    QTest::newRow("details off from the menu come back") << false << false;
+    QTest::newRow("details off from the button stay off") << false << true;
+}
+
+void TestCalendarPane::paneTogglesAcrossRestart()
+{
+    QFETCH(bool, diary);
+    QFETCH(bool, fromButton);
+
+    Fixture fx;
+    fx.writeText(QStringLiteral("Schedule.dat"), kSchedules);  // today has a schedule
+    TfrmMemo *w = fx.createShown();
+    QVERIFY(w);
+    auto shown = [&] { return diary ? fx.w->IsDiaryShown() : fx.w->IsDayInfoShown(); };
+    const QString buttonName = diary ? QStringLiteral("ToolButton23") : QStringLiteral("ToolButton27");
+    const QString itemText = diary ? QStringLiteral("日記の表示／非表示")
+                                   : QStringLiteral("選択日付の詳細情報を表示／非表示(&I)");
+    auto item = [&]() -> QAction * {
+        for (QAction *a : fx.w->calendarMenu()->actions())
+            if (a->text() == itemText)
+                return a;
+        return nullptr;
+    };
+    QVERIFY(item());
+    QVERIFY(shown());
+    QVERIFY(item()->isChecked());
+
+    QToolButton *button = fx.w->toolButton(buttonName);
+    if (fromButton)
+        button->click();
+    else
+        item()->trigger();
+    QVERIFY(!shown());
+    QVERIFY(!button->isChecked());
+    QVERIFY(!item()->isChecked());
+    const int setting = diary ? REG_ShowDiary : REG_ShowScheduleDetailMain;
+    QCOMPARE(ReadSettingInteger(setting), fromButton ? 0 : 1);
+
+    QVERIFY(fx.createShown());
+    button = fx.w->toolButton(buttonName);
+    QCOMPARE(shown(), !fromButton);
+    QCOMPARE(button->isChecked(), !fromButton);
+    QCOMPARE(item()->isChecked(), !fromButton);
+    if (fromButton) {
+        // The menu brings the pane back for this run without storing it.
+        item()->trigger();
+        QVERIFY(shown());
+        QVERIFY(button->isChecked());
+        QCOMPARE(ReadSettingInteger(setting), 0);
+    }
+}
+
+void TestCalendarPane::hidingTheCalendarClearsPanels()
+{
+    Fixture fx;
+    fx.writeText(QStringLiteral("Schedule.dat"), kSchedules);
+    TfrmMemo *w = fx.createShown();
+    QVERIFY(w);
+    fx.select(QDate(2024, 5, 3));
+    QCOMPARE(w->StatusPanel(3), QStringLiteral("憲法記念日"));
+    QToolButton *b = w->toolButton(QStringLiteral("ToolButton3"));
+    b->click();
+    QVERIFY(!w->CalendarPane()->isVisible());
+    QCOMPARE(ReadSettingInteger(REG_ShowCalendar), 0);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(w->StatusPanel(i).isEmpty());
+    QCOMPARE(w->StatusPanel(3), QStringLiteral("憲法記念日"));
+    QVERIFY(!w->IsDayInfoShown());
+    b->click();
+    QVERIFY(w->CalendarPane()->isVisible());
+    QCOMPARE(w->StatusPanel(0), QStringLiteral("2024/05/03(金)"));
+}
+
+// ---- Diary ----
+
+void TestCalendarPane::diaryFollowsTheSelectedDay()
+{
+    Fixture fx;
+    TfrmMemo *w = fx.createShown();
+    QVERIFY(w);
+    TKWCalendar *c = w->Calendar();
+    QCOMPARE(c->DiaryFolder(), fx.path(QStringLiteral("Diary")));
+    QVERIFY(w->DiaryTitlePanel()->text().startsWith(QStringLiteral("【日記】2024/05/15(水)")));
+
+    // Typed for today, then another day is clicked: today's file is written, the editor is empty.
+    w->DiaryEdit()->setPlainText(QStringLiteral("今日の日記"));
+    const QPoint p = cellCentre(c, QDate(2024, 5, 16));
+    QVERIFY(p.x() >= 0);
+    QTest::mouseClick(c, Qt::LeftButton, {}, p);
+    QCOMPARE(DateTimeToQDate(c->Date()), QDate(2024, 5, 16));
+    QCOMPARE(w->StatusPanel(0), QStringLiteral("2024/05/16(木)"));
+    const QString today = fx.path(QStringLiteral("Diary/202405/20240515.txt"));
+    QFile f(today);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), encodeText(QStringLiteral("今日の日記\r\n"), TextEncoding::Cp932));
+    f.close();
+    QVERIFY(w->DiaryEdit()->toPlainText().isEmpty());
+    QVERIFY(w->DiaryTitlePanel()->text().startsWith(QStringLiteral("【日記】2024/05/16(木)")));
+
+    // The 30-second timer writes the shown day without a day change; so does the close request.
+    w->DiaryEdit()->setPlainText(QStringLiteral("明日"));
+    w->Timer2_DiaryTimer();
+    QVERIFY(QFile::exists(fx.path(QStringLiteral("Diary/202405/20240516.txt"))));
+    w->DiaryEdit()->setPlainText(QStringLiteral("明日の日記"));
+    w->close();
+    QFile g(fx.path(QStringLiteral("Diary/202405/20240516.txt")));
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    QCOMPARE(g.readAll(), encodeText(QStringLiteral("明日の日記\r\n"), TextEncoding::Cp932));
+    QVERIFY(fx.boxes.shown.isEmpty());
+
+    // After a restart today's diary is shown again.
+    QVERIFY(fx.createShown());
+    QCOMPARE(fx.w->DiaryEdit()->toPlainText(), QStringLiteral("今日の日記"));
+}
+
+// ---- The schedule editor from the calendar ----
+
+void TestCalendarPane::doubleClickAddsSchedule()
+{
+    Fixture fx;
+    WriteSettingInteger(REG_CalendarHintShow, 0);  // the day under the mouse is found without hints
+    TfrmMemo *w = fx.createShown();
+    QVERIFY(w);
+    frmMemo = w;
+    ScriptedBoxes editorBoxes;
+    ScheduleEditorSeams seams;
+    seams.boxes = &editorBoxes;
+    TfrmSchedule editor(seams);  // saves through the main window's calendar
+    frmSchedule = &editor;
+
+    TKWCalendar *c = w->Calendar();
+    const QDate day(2024, 5, 22);
+    const QPoint p = cellCentre(c, day);
+    QVERIFY(p.x() >= 0);
+    QDate opened;
+    QTimer::singleShot(0, &editor, [&] {
+        opened = editor.dtDate->date();
+        editor.txtName->setText(QStringLiteral("打合せ"));
+        editor.spinHH->setValue(14);
+        editor.spinNN->setValue(5);
+        editor.cmdAdd->click();
+    });
+    moveMouse(c, p);
+    QTest::mouseDClick(c, Qt::LeftButton, {}, p);
+    frmSchedule = nullptr;
+
+    QCOMPARE(opened, day);
+    QVERIFY(editorBoxes.shown.isEmpty());
+    QFile f(fx.path(QStringLiteral("Schedule.dat")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = decodeText(f.readAll()).text;
+    QVERIFY2(text.startsWith(QStringLiteral("202405221405,10,0,0,0,20240522,打合せ")), qPrintable(text));
+    QCOMPARE(c->GetScheduleCount(2024, 5, 22), 1);
+    // The day is selected and its information lists the new schedule at once.
+    QCOMPARE(DateTimeToQDate(c->Date()), day);
+    QCOMPARE(infoLines(w), (QStringList{"2024/05/22(水)", "---[予定数=1]---", "14:05  打合せ"}));
+    QCOMPARE(w->StatusPanel(4), QStringLiteral("予定数=1"));
+
+    // A double-click where there is no day opens nothing.
+    bool reopened = false;
+    frmSchedule = &editor;
+    QTimer::singleShot(0, &editor, [&] {
+        reopened = editor.isVisible();
+        editor.reject();
+    });
+    moveMouse(c, QPoint(1, 1));
+    QTest::mouseDClick(c, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::qWait(10);
+    frmSchedule = nullptr;
+    QVERIFY(!reopened);
+}
+
+// ---- Menu and keys ----
+
+void TestCalendarPane::menuAndKeys()
+{
+    Fixture fx;
+    TfrmMemo *w = fx.createShown();
+    QVERIFY(w);
+    QStringList texts;
+    for (QAction *a : w->calendarMenu()->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(texts, (QStringList{
+                        "カレント行に日付を挿入(&C)", "最下行に日付を挿入(&E)", "-",
+                        "クリップボードへ日付をコピー", "-", "カレンダー表示切替",
+                        "カレンダー背景色変更", "-", "１月に移動(&K)", "先月に移動(&P)",
+                        "今日に移動(&T)", "翌月に移動(&N)", "翌年の１月に移動(&R)", "-",
+                        "予定一覧の表示(&S)...", "休日一覧の表示(&H)...", "-",
+                        "選択日付の詳細情報を表示／非表示(&I)", "-", "日記の表示／非表示", "-",
+                        "過去日の×マーク色", "過去日に×マークを付ける"}));
+
+    // The past-day check follows the stored setting when the menu opens; flipping it stores it.
+    QAction *mark = w->calendarMenu()->actions().last();
+    WriteSettingInteger(REG_CalendarMarkPastDay, 1);
+    QMetaObject::invokeMethod(w->calendarMenu(), "aboutToShow");
+    QVERIFY(mark->isChecked());
+    mark->trigger();
+    QVERIFY(!w->Calendar()->MarkPastDay());
+    QCOMPARE(ReadSettingInteger(REG_CalendarMarkPastDay), 0);
+
+    // "表" flips the layout and stores it.
+    const bool list = w->Calendar()->List();
+    w->toolButton(QStringLiteral("ToolButton32"))->click();
+    QCOMPARE(w->Calendar()->List(), !list);
+    QCOMPARE(ReadSettingInteger(REG_CalendarShowFormat), list ? 0 : 1);
+
+    // Date texts: copy, insert at the caret and as a new last line of the current memo.
+    fx.select(QDate(2024, 5, 3));
+    w->CopyCalendarDate();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2024/05/03(金)"));
+    w->memo(0)->setPlainText(QStringLiteral("abc"));
+    w->InsertCalendarDateAtEnd();
+    QCOMPARE(w->memo(0)->toPlainText(), QStringLiteral("abc\n2024/05/03(金)\n"));
+
+    // Alt+PageDown / Alt+PageUp / Alt+Home move the calendar and refresh the panels.
+    QVERIFY(w->FormKeyDown(Qt::Key_Home, Qt::AltModifier));
+    QCOMPARE(w->StatusPanel(1), QStringLiteral("本日"));
+    QVERIFY(w->FormKeyDown(Qt::Key_PageDown, Qt::AltModifier));
+    QCOMPARE(DateTimeToQDate(w->Calendar()->DateTop()).month(), 6);
+    QVERIFY(w->FormKeyDown(Qt::Key_PageUp, Qt::AltModifier));
+    QVERIFY(w->FormKeyDown(Qt::Key_PageUp, Qt::AltModifier));
+    QCOMPARE(DateTimeToQDate(w->Calendar()->DateTop()).month(), 4);
+    QCOMPARE(w->StatusPanel(0), FormatDateTime(QStringLiteral("yyyy/mm/dd(aaa)"),
+                                               DateTimeToQDate(w->Calendar()->Date())));
+}
+
+QTEST_MAIN(TestCalendarPane)
+#include "test_calendarpane.moc"

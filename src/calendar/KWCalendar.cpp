@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zt {
 
@@ -165,9 +166,12 @@ static QFont drawingFont(const QFont &stored)
 // ---- the QPainter canvas --------------------------------------------------------------------------
 
 CalendarImageCanvas::CalendarImageCanvas(QImage &image, const QPalette &palette, const QFont &dayFont,
-                                         const QFont &monthFont)
-    : mPainter(&image), mPalette(palette), mDayFont(dayFont), mMonthFont(monthFont)
+                                         const QFont &monthFont, CalendarTextCache *cache)
+    : mBits(reinterpret_cast<QRgb *>(image.bits())), mStride(image.bytesPerLine() / 4), mWidth(image.width()),
+      mHeight(image.height()), mPainter(&image), mPalette(palette), mDayFont(dayFont), mMonthFont(monthFont),
+      mCache(cache)
 {
+    Q_ASSERT(image.format() == QImage::Format_RGB32);
     mPainter.setRenderHint(QPainter::Antialiasing, false);
     mPainter.setRenderHint(QPainter::TextAntialiasing, true);
     mPainter.setBackgroundMode(Qt::TransparentMode);
@@ -190,17 +194,34 @@ void CalendarImageCanvas::setFontColor(qint32 c) { mFontColor = color(c); }
 
 void CalendarImageCanvas::setFont(CalendarFont font)
 {
+    mFont = font;
     mPainter.setFont(font == CalendarFont::Month ? mMonthFont : mDayFont);
     mAscent = mPainter.fontMetrics().ascent();
+}
+
+// An opaque rectangle [l, r) × [t, b), cut to the image.
+void CalendarImageCanvas::fill(int l, int t, int r, int b, QRgb c)
+{
+    l = std::max(l, 0);
+    t = std::max(t, 0);
+    r = std::min(r, mWidth);
+    b = std::min(b, mHeight);
+    if (r <= l || b <= t)
+        return;
+    // One line pixel by pixel, the others copied from it (a copy runs far faster than the loop).
+    QRgb *first = mBits + t * mStride + l;
+    std::fill_n(first, r - l, c | 0xFF000000u);
+    for (int y = t + 1; y < b; ++y)
+        std::memcpy(mBits + y * mStride + l, first, size_t(r - l) * sizeof(QRgb));
 }
 
 void CalendarImageCanvas::rectangle(int l, int t, int r, int b)
 {
     if (r <= l || b <= t)
         return;
-    mPainter.fillRect(QRect(l, t, r - l, b - t), mPen);
+    fill(l, t, r, b, mPen.rgb());
     if (r - l > 2 && b - t > 2)
-        mPainter.fillRect(QRect(l + 1, t + 1, r - l - 2, b - t - 2), mBrush);
+        fill(l + 1, t + 1, r - 1, b - 1, mBrush.rgb());
 }
 
 void CalendarImageCanvas::roundRect(int l, int t, int r, int b, int ellipseW, int ellipseH)
@@ -225,30 +246,34 @@ void CalendarImageCanvas::ellipse(int l, int t, int r, int b)
 
 void CalendarImageCanvas::fillRect(int l, int t, int r, int b)
 {
-    if (r > l && b > t)
-        mPainter.fillRect(QRect(l, t, r - l, b - t), mBrush);
+    fill(l, t, r, b, mBrush.rgb());
 }
 
 void CalendarImageCanvas::line(int x1, int y1, int x2, int y2)
 {
-    // The end point stays undrawn. Straight lines are filled spans; slanted ones step pixel by
-    // pixel.
+    // The end point stays undrawn. Straight lines are spans; slanted ones step pixel by pixel.
+    const QRgb c = mPen.rgb();
     if (y1 == y2) {
-        if (x1 != x2)
-            mPainter.fillRect(QRect(x2 > x1 ? x1 : x2 + 1, y1, std::abs(x2 - x1), 1), mPen);
+        if (x2 > x1)
+            fill(x1, y1, x2, y1 + 1, c);
+        else if (x2 < x1)
+            fill(x2 + 1, y1, x1 + 1, y1 + 1, c);
         return;
     }
     if (x1 == x2) {
-        mPainter.fillRect(QRect(x1, y2 > y1 ? y1 : y2 + 1, 1, std::abs(y2 - y1)), mPen);
+        if (y2 > y1)
+            fill(x1, y1, x1 + 1, y2, c);
+        else
+            fill(x1, y2 + 1, x1 + 1, y1 + 1, c);
         return;
     }
     const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int err = dx + dy;
     int x = x1, y = y1;
-    QVarLengthArray<QPoint, 64> points;
     while (x != x2 || y != y2) {
-        points.append(QPoint(x, y));
+        if (x >= 0 && y >= 0 && x < mWidth && y < mHeight)
+            mBits[y * mStride + x] = c | 0xFF000000u;
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -259,16 +284,31 @@ void CalendarImageCanvas::line(int x1, int y1, int x2, int y2)
             y += sy;
         }
     }
-    mPainter.setPen(QPen(mPen, 0));
-    mPainter.drawPoints(points.constData(), int(points.size()));
+}
+
+void CalendarImageCanvas::drawText(int x, int y, const QString &text)
+{
+    mPainter.setPen(mFontColor);
+    if (!mCache) {
+        mPainter.drawText(QPoint(x, y + mAscent), text);
+        return;
+    }
+    QHash<QString, QStaticText> &cache = mFont == CalendarFont::Month ? mCache->month : mCache->day;
+    auto it = cache.find(text);
+    if (it == cache.end()) {
+        QStaticText st(text);
+        st.setTextFormat(Qt::PlainText);
+        st.setPerformanceHint(QStaticText::AggressiveCaching);
+        st.prepare(QTransform(), mPainter.font());
+        it = cache.insert(text, st);
+    }
+    mPainter.drawStaticText(x, y, *it);
 }
 
 void CalendarImageCanvas::textOut(int x, int y, const QString &text)
 {
-    if (text.isEmpty())
-        return;
-    mPainter.setPen(mFontColor);
-    mPainter.drawText(QPoint(x, y + mAscent), text);
+    if (!text.isEmpty())
+        drawText(x, y, text);
 }
 
 void CalendarImageCanvas::textRect(int l, int t, int r, int b, int x, int y, const QString &text)
@@ -277,8 +317,7 @@ void CalendarImageCanvas::textRect(int l, int t, int r, int b, int x, int y, con
         return;
     mPainter.save();
     mPainter.setClipRect(QRect(l, t, r - l, b - t));
-    mPainter.setPen(mFontColor);
-    mPainter.drawText(QPoint(x, y + mAscent), text);
+    drawText(x, y, text);
     mPainter.restore();
 }
 
@@ -397,7 +436,7 @@ void TKWCalendar::render(bool bFull)
         bFull = true;
     }
     LayoutPass();
-    CalendarImageCanvas canvas(mImage, palette(), mDrawFont, mDrawFontMonth);
+    CalendarImageCanvas canvas(mImage, palette(), mDrawFont, mDrawFontMonth, &mTextCache);
     CalendarPainter painter(mCore, mCore.Layout(), canvas, paintData(), mPictures, DateTimeToQDate(NowDateTime()));
     painter.SetPenColor(FPenColor);
     if (bFull)
@@ -587,6 +626,7 @@ void TKWCalendar::SetFont(const QFont &font, qint32 nColor)
     FFont = font;
     FFontColor = nColor;
     mDrawFont = drawingFont(font);
+    mTextCache.clear();
     updateMetrics();
     mCore.Repaint();
 }
@@ -595,6 +635,7 @@ void TKWCalendar::SetFontMonth(const QFont &font, qint32 nColor)
 {
     FFontMonth = font;
     mDrawFontMonth = drawingFont(font);
+    mTextCache.clear();
     mCore.SetColorMonth(nColor);
     mCore.Repaint();
 }

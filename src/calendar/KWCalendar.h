@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
+#include <QStaticText>
 #include <QPointer>
 #include <QWidget>
 
@@ -40,10 +41,24 @@ QColor CalendarColorToQColor(qint32 nColor, const QPalette &palette);
 QFont CalendarFontFromSpec(const FontSpec &spec);
 FontSpec CalendarFontToSpec(const QFont &font, qint32 nColor);
 
-// The canvas of the control: QPainter on the off-screen image (RGB32, so the AND operation works).
+// Laid-out texts of the control's two fonts, kept between paints (the same few hundred day
+// numbers, names and titles are drawn again and again).
+struct CalendarTextCache {
+    QHash<QString, QStaticText> day, month;
+    void clear()
+    {
+        day.clear();
+        month.clear();
+    }
+};
+
+// The canvas of the control: the off-screen image (RGB32, so the AND operation works). Spans and
+// rectangles are written straight into the image; text, shapes and pictures go through QPainter.
 class CalendarImageCanvas : public ICalendarCanvas {
 public:
-    CalendarImageCanvas(QImage &image, const QPalette &palette, const QFont &dayFont, const QFont &monthFont);
+    // The image must stay alive and unshared while the canvas exists. cache may be null.
+    CalendarImageCanvas(QImage &image, const QPalette &palette, const QFont &dayFont, const QFont &monthFont,
+                        CalendarTextCache *cache = nullptr);
 
     void setPenColor(qint32 color) override;
     void setBrushColor(qint32 color) override;
@@ -61,10 +76,17 @@ public:
 
 private:
     QColor color(qint32 c) const;
+    void fill(int l, int t, int r, int b, QRgb c);
+    void drawText(int x, int y, const QString &text);
 
+    QRgb *mBits = nullptr;  // taken before the painter starts, so nothing detaches later
+    qsizetype mStride = 0;  // pixels per line
+    int mWidth = 0, mHeight = 0;
     QPainter mPainter;
     QPalette mPalette;
     QFont mDayFont, mMonthFont;
+    CalendarTextCache *mCache = nullptr;
+    CalendarFont mFont = CalendarFont::Day;
     QColor mPen, mBrush, mFontColor;
     int mAscent = 0;
 };
@@ -382,6 +404,7 @@ private:
     QImage mPictureDelLine, mPicturePin, mPictureHoliday;
 
     QImage mImage;  // the off-screen picture of the whole control
+    CalendarTextCache mTextCache;
     Pending mPending = Pending::Full;
     QString msHint;
     QPointer<QMenu> mPopupMenu;

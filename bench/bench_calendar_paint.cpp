@@ -1,0 +1,217 @@
+// Calendar drawing: a full paint of the largest grid (12 × 10 months) and of a 12-column list
+// layout, with a schedule on every day (three on most), holidays, a diary on every day and the
+// past-day crosses; and one hit test that finds no day. Run with QT_QPA_PLATFORM=offscreen.
+//
+// "paint" is what the widget does for a repaint: layout pass, background, every month into the
+// off-screen image. "draw only" runs the same drawing on a canvas that draws nothing, so the
+// difference is the rasterising (text above all).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "calendar/KWCalendar.h"
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+using namespace zt;
+
+class NullCanvas : public ICalendarCanvas {
+public:
+    int ops = 0;
+    void setPenColor(qint32) override {}
+    void setBrushColor(qint32) override {}
+    void setFont(CalendarFont) override {}
+    void setFontColor(qint32) override {}
+    void rectangle(int, int, int, int) override { ++ops; }
+    void roundRect(int, int, int, int, int, int) override { ++ops; }
+    void ellipse(int, int, int, int) override { ++ops; }
+    void fillRect(int, int, int, int) override { ++ops; }
+    void line(int, int, int, int) override { ++ops; }
+    void textOut(int, int, const QString &) override { ++ops; }
+    void textRect(int, int, int, int, int, int, const QString &) override { ++ops; }
+    void andBlit(int, int, const CalendarPicture &) override { ++ops; }
+    qint32 rgbOf(qint32 c) const override { return c & 0xFFFFFF; }
+};
+
+// Data for 2024-2034: three daily schedules (one all-day), holidays from a file, a diary per day.
+struct Fixture {
+    QTemporaryDir dir;
+    FakeClock clock{QDateTime(QDate(2029, 6, 15), QTime(12, 0))};
+
+    Fixture()
+    {
+        setClock(&clock);
+        const QString root = dir.path();
+        const QStringList schedules{
+            BuildScheduleLine(QStringLiteral("20240101"), 9, 30, 10, 0, 1, 0, 2034, 12, 31,
+                              QStringLiteral("朝会 第一会議室"), QString(), false),
+            BuildScheduleLine(QStringLiteral("20240101"), 13, 0, 0, 0, 1, 0, 2034, 12, 31,
+                              QStringLiteral("打ち合わせ"), QString(), false),
+            BuildScheduleLine(QStringLiteral("20240101"), 0, 0, 0, 0, 1, 1, 2034, 12, 31,
+                              QStringLiteral("週次の作業"), QString(), true),
+        };
+        writeFileAtomic(root + QStringLiteral("/Schedule.dat"),
+                        encodeText(joinLinesCrLf(schedules), TextEncoding::Utf8Bom));
+        writeFileAtomic(root + QStringLiteral("/Holiday.dat"),
+                        encodeText(joinLinesCrLf({QStringLiteral("0520,2000,2040,創立記念日")}),
+                                   TextEncoding::Utf8Bom));
+        for (QDate d(2024, 1, 1); d <= QDate(2034, 12, 31); d = d.addDays(1)) {
+            const QString month = root + QStringLiteral("/Diary/") + d.toString(QStringLiteral("yyyyMM"));
+            QDir().mkpath(month);
+            QFile f(month + QLatin1Char('/') + d.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".txt"));
+            if (f.open(QIODevice::WriteOnly))
+                f.write("diary\r\n");
+        }
+    }
+    ~Fixture() { setClock(nullptr); }
+
+    void load(TKWCalendar &w) const
+    {
+        w.LoadHolidayFile(dir.path() + QStringLiteral("/Holiday.dat"));
+        w.LoadScheduleFile(dir.path() + QStringLiteral("/Schedule.dat"));
+        w.SetDiaryFolder(dir.path() + QStringLiteral("/Diary"));
+        w.SetPictureDelLineS(SmallCrossPicture());
+        w.SetMonthNameShow(true);
+        w.SetFrameMonth(true);
+        w.SetFrame3D(true);
+        w.SetDate(CalendarDate(2029, 6, 20));
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+// 12 × 178 = 2136 and 10 × 138 = 1380 pixels hold the largest grid with a 12-pixel font.
+constexpr int kGridW = 2140, kGridH = 1390;
+// 12 columns of 8 × 22 + 6 = 182 pixels; 32 rows of 16 pixels below the title.
+constexpr int kListW = 2190, kListH = 540;
+
+void BM_PaintGrid12x10(benchmark::State &state)
+{
+    TKWCalendar w;
+    w.resize(kGridW, kGridH);
+    fixture().load(w);
+    w.LayoutPass();
+    if (w.Core().Layout().blocks.size() != 120)
+        state.SkipWithError("not a 12 x 10 grid");
+    for (auto _ : state) {
+        w.Paint();
+        benchmark::DoNotOptimize(w.Picture().constBits());
+    }
+    state.counters["months"] = double(w.Core().Layout().blocks.size());
+}
+BENCHMARK(BM_PaintGrid12x10)->Unit(benchmark::kMillisecond);
+
+void BM_PaintList12(benchmark::State &state)
+{
+    TKWCalendar w;
+    w.resize(kListW, kListH);
+    fixture().load(w);
+    w.SetList(true);
+    w.SetShowRokuList(true);
+    w.LayoutPass();
+    if (w.Core().Layout().blocks.size() != 12)
+        state.SkipWithError("not 12 list columns");
+    for (auto _ : state) {
+        w.Paint();
+        benchmark::DoNotOptimize(w.Picture().constBits());
+    }
+    state.counters["months"] = double(w.Core().Layout().blocks.size());
+}
+BENCHMARK(BM_PaintList12)->Unit(benchmark::kMillisecond);
+
+// The drawing logic alone (geometry, lookups, texts built), on a canvas that draws nothing.
+void BM_DrawOnlyGrid12x10(benchmark::State &state)
+{
+    TKWCalendar w;
+    w.resize(kGridW, kGridH);
+    fixture().load(w);
+    w.LayoutPass();
+    NullCanvas canvas;
+    for (auto _ : state) {
+        canvas.ops = 0;
+        w.LayoutPass();
+        CalendarPictures pictures;
+        pictures.delLineS = pictures.delLineSBase = SmallCrossPicture();
+        CalendarPainter painter(w.Core(), w.Core().Layout(), canvas,
+                                CalendarPaintData{&w.Schedules(), &w.Diary(), &w.PcRunTimes()}, pictures,
+                                QDate(2029, 6, 15));
+        painter.Paint(kGridW, kGridH);
+    }
+    state.counters["ops"] = canvas.ops;
+}
+BENCHMARK(BM_DrawOnlyGrid12x10)->Unit(benchmark::kMillisecond);
+
+void BM_DrawOnlyList12(benchmark::State &state)
+{
+    TKWCalendar w;
+    w.resize(kListW, kListH);
+    fixture().load(w);
+    w.SetList(true);
+    w.SetShowRokuList(true);
+    NullCanvas canvas;
+    for (auto _ : state) {
+        canvas.ops = 0;
+        w.LayoutPass();
+        CalendarPictures pictures;
+        pictures.delLineS = pictures.delLineSBase = SmallCrossPicture();
+        CalendarPainter painter(w.Core(), w.Core().Layout(), canvas,
+                                CalendarPaintData{&w.Schedules(), &w.Diary(), &w.PcRunTimes()}, pictures,
+                                QDate(2029, 6, 15));
+        painter.Paint(kListW, kListH);
+    }
+    state.counters["ops"] = canvas.ops;
+}
+BENCHMARK(BM_DrawOnlyList12)->Unit(benchmark::kMillisecond);
+
+// A mouse move over the largest grid that finds no day (the gap right of the last column):
+// the whole hit-test pass as every mouse move runs it.
+void BM_MouseMoveMissGrid12x10(benchmark::State &state)
+{
+    TKWCalendar w;
+    w.resize(kGridW, kGridH);
+    fixture().load(w);
+    for (auto _ : state) {
+        w.MoveMouseDay(kGridW - 1, kGridH - 1);
+        benchmark::DoNotOptimize(w.GetClickDate());
+    }
+    if (w.GetClickDate() != 0)
+        state.SkipWithError("hit a day");
+}
+BENCHMARK(BM_MouseMoveMissGrid12x10)->Unit(benchmark::kMicrosecond);
+
+// The hit test itself on a ready layout.
+void BM_HitTestMissGrid12x10(benchmark::State &state)
+{
+    TKWCalendar w;
+    w.resize(kGridW, kGridH);
+    fixture().load(w);
+    w.LayoutPass();
+    const CalendarLayout layout = w.Core().Layout();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HitTestCalendar(layout, kGridW - 1, kGridH - 1));
+}
+BENCHMARK(BM_HitTestMissGrid12x10)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -264,6 +264,12 @@ void TrayController::N3Click()
         m_window->close();
 }
 
+void TrayController::balloon(const QString &title, const QString &text)
+{
+    if (trayAvailable() && m_icon->isVisible())
+        m_icon->showMessage(title, text, QSystemTrayIcon::Information);
+}
+
 void TrayController::Notify(const QString &sText)
 {
     qWarning("Zetto: %s", qUtf8Printable(sText));

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/Seams.h"
+
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
@@ -20,7 +22,7 @@ namespace zt {
 class HotKeyService;
 class IHotKeyBackend;
 
-class TrayController : public QObject {
+class TrayController : public QObject, public INotifier {
     Q_OBJECT
 public:
     // window: the main window. backend: where hot-key presses come from; null uses the X11
@@ -56,6 +58,9 @@ public:
     // Tells the user something once (the caller decides what is worth saying): a balloon from
     // the tray icon, or a small window where there is no tray. Also written to stderr.
     void Notify(const QString &sText);
+
+    // A balloon from the tray icon (the reminders use it); shows nothing where there is no tray.
+    void balloon(const QString &title, const QString &text) override;
 
     // Whether a tray exists right now.
     bool trayAvailable() const;

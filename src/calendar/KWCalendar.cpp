@@ -354,23 +354,13 @@ TKWCalendar::TKWCalendar(QWidget *parent) : QWidget(parent)
     h.refresh = [this] { requestRefresh(); };
     // The month font has no colour of its own here: the title is drawn in ColorMonth.
     h.monthFontColorChanged = [](qint32) {};
-    // A change of day writes the shown day's diary and reads the new one; when the write fails the
-    // editor keeps its text (and its day), so nothing typed is lost.
-    h.writeDiary = [](TDateTime) {};
-    h.readDiary = [this](TDateTime dt) {
-        mLastDiaryWrite = mDiary.ChangeDiaryDate(DateTimeToQDate(dt));
-        const QDate shown = mDiary.DiaryReadDate();
-        mCore.SetDiaryRead(shown.isValid() ? CalendarDate(shown) : 0);
+    // The core saves the shown day's diary and reads the new one on every change of day; a save
+    // may add or remove a mark, and a failure is kept for the host to report.
+    h.writeDiary = [this](TDateTime) {
+        mLastDiaryWrite = DiaryResult();
+        requestRefresh();
     };
-    h.diaryFolderChanged = [this](const QString &s) { mDiary.SetDiaryFolder(s); };
-
-    mSchedules.SetHolidayPredicate([this](const QDate &d) { return mCore.Holidays().IsHoliday(d); });
-    DiaryDayInfo info;
-    info.rokuyou = [this](const QDate &d) { return mCore.GetRokuyou(CalendarDate(d)); };
-    info.holidayName = [this](const QDate &d) { return mCore.GetHolidayName(zt::YYYYMMDDtoKey(d)); };
-    info.dateColour = [this](const QDate &d) { return mCore.GetDateColor(CalendarDate(d)); };
-    mDiary.SetDayInfo(std::move(info));
-    mDiary.SetDiaryFormat(mCore.DiaryFormat());
+    h.diaryError = [this](const DiaryResult &r) { mLastDiaryWrite = r; };
 
     updateMetrics();
 }
@@ -381,16 +371,9 @@ TKWCalendar::~TKWCalendar()
     mCore.hooks() = KWCalendarCore::Hooks();
 }
 
-ScheduleStore &TKWCalendar::Schedules() { return mSchedules; }
-const ScheduleStore &TKWCalendar::Schedules() const { return mSchedules; }
-DiaryStore &TKWCalendar::Diary() { return mDiary; }
-const DiaryStore &TKWCalendar::Diary() const { return mDiary; }
-PcRunTimeTable &TKWCalendar::PcRunTimes() { return mPcRunTimes; }
-const PcRunTimeTable &TKWCalendar::PcRunTimes() const { return mPcRunTimes; }
-
-CalendarPaintData TKWCalendar::paintData() const
+CalendarPaintData TKWCalendar::paintData()
 {
-    return CalendarPaintData{&mSchedules, &mDiary, &mPcRunTimes};
+    return CalendarPaintData{&mCore.Schedules(), &mCore.Diary(), &mCore.PcRunTimes()};
 }
 
 void TKWCalendar::updateMetrics()
@@ -573,50 +556,20 @@ void TKWCalendar::contextMenuEvent(QContextMenuEvent *event)
         QWidget::contextMenuEvent(event);
 }
 
-// ---- schedules, diary -----------------------------------------------------------------------------
-
-bool TKWCalendar::LoadScheduleFile(const QString &sFileName)
-{
-    const bool ok = mSchedules.LoadScheduleFile(sFileName);
-    mCore.Repaint();
-    return ok;
-}
-
-WriteResult TKWCalendar::CreateScheduleRecord(int nLine, const QString &sYYYYMMDD, int nHH, int nNN, int nAlarm,
-                                              int nOpen, int nLoop, int nKind, int nYYYY2, int nMM2, int nDD2,
-                                              const QString &sName, const QString &sURL, bool bAllDay)
-{
-    const WriteResult r = mSchedules.CreateScheduleRecord(nLine, sYYYYMMDD, nHH, nNN, nAlarm, nOpen, nLoop, nKind,
-                                                          nYYYY2, nMM2, nDD2, sName, sURL, bAllDay);
-    mCore.Repaint();
-    return r;
-}
-
-DiaryResult TKWCalendar::ReadDiary(TDateTime dt)
-{
-    const DiaryResult r = mDiary.ReadDiary(DateTimeToQDate(dt));
-    mCore.SetDiaryRead(dt);
-    return r;
-}
+// ---- diary --------------------------------------------------------------------------------------
 
 DiaryResult TKWCalendar::WriteDiary(TDateTime dt)
 {
-    const DiaryResult r = mDiary.WriteDiary(DateTimeToQDate(dt));
-    requestRefresh();  // the diary mark may have come or gone
+    const DiaryResult r = mCore.WriteDiary(dt);
+    requestRefresh();
     return r;
 }
 
 DiaryResult TKWCalendar::UpdateDiary()
 {
-    const DiaryResult r = mDiary.UpdateDiary();
+    const DiaryResult r = mCore.UpdateDiary();
     requestRefresh();
     return r;
-}
-
-void TKWCalendar::SetDiaryFormat(const QString &s)
-{
-    mDiary.SetDiaryFormat(s);
-    mCore.SetDiaryFormat(s);
 }
 
 // ---- fonts, pen, pictures -------------------------------------------------------------------------

@@ -166,53 +166,57 @@ public:
     QString GetRokuyou(TDateTime dt) const { return mCore.GetRokuyou(dt); }
     QString GetMonthName(int nMonth, bool bKanji) const { return mCore.GetMonthName(nMonth, bKanji); }
 
-    // ---- schedules ------------------------------------------------------------------------------
-    ScheduleStore &Schedules();
-    const ScheduleStore &Schedules() const;
-    void SetScheduleFileName(const QString &sFileName) { Schedules().SetScheduleFileName(sFileName); }
+    // ---- schedules (the core's schedule tables) ------------------------------------------------
+    ScheduleStore &Schedules() { return mCore.Schedules(); }
+    const ScheduleStore &Schedules() const { return mCore.Schedules(); }
+    void SetScheduleFileName(const QString &sFileName) { mCore.SetScheduleFileName(sFileName); }
     // Rebuilds the schedule tables from the file and repaints.
-    bool LoadScheduleFile(const QString &sFileName);
-    WriteResult SaveScheduleFile() { return Schedules().SaveScheduleFile(); }
+    bool LoadScheduleFile(const QString &sFileName) { return mCore.LoadScheduleFile(sFileName); }
+    WriteResult SaveScheduleFile() { return mCore.SaveScheduleFile(); }
     // Adds or replaces a record, saves, reloads and repaints.
     WriteResult CreateScheduleRecord(int nLine, const QString &sYYYYMMDD, int nHH, int nNN, int nAlarm, int nOpen,
                                      int nLoop, int nKind, int nYYYY2, int nMM2, int nDD2, const QString &sName,
-                                     const QString &sURL, bool bAllDay);
-    int GetScheduleCount(int nYYYY, int nMM, int nDD) const { return Schedules().GetScheduleCount(nYYYY, nMM, nDD); }
-    QString GetScheduleList(int nYYYY, int nMM, int nDD) const
+                                     const QString &sURL, bool bAllDay)
     {
-        return Schedules().GetScheduleList(nYYYY, nMM, nDD);
+        return mCore.CreateScheduleRecord(nLine, sYYYYMMDD, nHH, nNN, nAlarm, nOpen, nLoop, nKind, nYYYY2, nMM2,
+                                          nDD2, sName, sURL, bAllDay);
     }
+    int GetScheduleCount(int nYYYY, int nMM, int nDD) const { return mCore.GetScheduleCount(nYYYY, nMM, nDD); }
+    QString GetScheduleList(int nYYYY, int nMM, int nDD) const { return mCore.GetScheduleList(nYYYY, nMM, nDD); }
     QString GetScheduleName(const QString &sKey, int &nOpen, QString &sURL) const
     {
-        return Schedules().GetScheduleName(sKey, nOpen, sURL);
+        return mCore.GetScheduleName(sKey, nOpen, sURL);
     }
     QString GetScheduleNameAlarm(const QString &sKey, int &nAlarm, QString &sHHNN) const
     {
-        return Schedules().GetScheduleNameAlarm(sKey, nAlarm, sHHNN);
+        return mCore.GetScheduleNameAlarm(sKey, nAlarm, sHHNN);
     }
     bool IsPrevMonthSchedule(int nYYYY, int nMM, int nDD, int nLeft, int nY1, int nY2) const
     {
-        return Schedules().IsPrevMonthSchedule(nYYYY, nMM, nDD, nLeft, nY1, nY2, mCore.Height());
+        return mCore.IsPrevMonthSchedule(nYYYY, nMM, nDD, nLeft, nY1, nY2);
     }
 
-    // ---- diary and run time ---------------------------------------------------------------------
-    DiaryStore &Diary();
-    const DiaryStore &Diary() const;
-    PcRunTimeTable &PcRunTimes();
-    const PcRunTimeTable &PcRunTimes() const;
+    // ---- diary and run time (the core's) --------------------------------------------------------
+    DiaryStore &Diary() { return mCore.Diary(); }
+    const DiaryStore &Diary() const { return mCore.Diary(); }
+    PcRunTimeTable &PcRunTimes() { return mCore.PcRunTimes(); }
     QString DiaryFolder() const { return mCore.DiaryFolder(); }
     void SetDiaryFolder(const QString &s) { mCore.SetDiaryFolder(s); }
-    void SetDiaryMemo(IDiaryMemo *memo) { Diary().SetDiaryMemo(memo); }
-    void SetDiaryTitle(IDiaryTitle *title) { Diary().SetDiaryTitle(title); }
-    bool IsDiary(const QString &sKey) const { return Diary().IsDiary(sKey); }
-    DiaryResult ReadDiary(TDateTime dt);
+    IDiaryMemo *DiaryMemo() const { return mCore.DiaryMemo(); }
+    void SetDiaryMemo(IDiaryMemo *memo) { mCore.SetDiaryMemo(memo); }
+    IDiaryTitle *DiaryTitle() const { return mCore.DiaryTitle(); }
+    void SetDiaryTitle(IDiaryTitle *title) { mCore.SetDiaryTitle(title); }
+    bool IsDiary(const QString &sKey) const { return mCore.IsDiary(sKey); }
+    DiaryResult ReadDiary(TDateTime dt) { return mCore.ReadDiary(dt); }
+    // Writing may add or remove a diary mark: the layout is drawn again.
     DiaryResult WriteDiary(TDateTime dt);
     DiaryResult UpdateDiary();
-    // The result of the last diary write made by a change of day (click, ShowToday, day steps).
+    // The outcome of the diary save (or read) of the last change of day (click, ShowToday, day
+    // steps): not ok() when the user has to be told.
     DiaryResult LastDiaryWrite() const { return mLastDiaryWrite; }
-    bool IsPcRunTime(const QString &sKey) const { return PcRunTimes().IsPcRunTime(sKey); }
-    int GetPcRunTimeNN(int nYYYY, int nMM, int nDD) const { return PcRunTimes().GetPcRunTimeNN(nYYYY, nMM, nDD); }
-    QString GetPcRunInfoString(const QString &sKey) const { return PcRunTimes().GetPcRunInfoString(sKey); }
+    bool IsPcRunTime(const QString &sKey) const { return mCore.IsPcRunTime(sKey); }
+    int GetPcRunTimeNN(int nYYYY, int nMM, int nDD) const { return mCore.GetPcRunTimeNN(nYYYY, nMM, nDD); }
+    QString GetPcRunInfoString(const QString &sKey) const { return mCore.GetPcRunInfoString(sKey); }
 
     // ---- fonts, pen, pictures -------------------------------------------------------------------
     QFont Font() const { return FFont; }
@@ -264,7 +268,7 @@ public:
     QString SpanFormat() const { return mCore.SpanFormat(); }
     void SetSpanFormat(const QString &s) { mCore.SetSpanFormat(s); }
     QString DiaryFormat() const { return mCore.DiaryFormat(); }
-    void SetDiaryFormat(const QString &s);
+    void SetDiaryFormat(const QString &s) { mCore.SetDiaryFormat(s); }
     bool MarkPastDay() const { return mCore.MarkPastDay(); }
     void SetMarkPastDay(bool b) { mCore.SetMarkPastDay(b); }
     bool FrameMonth() const { return mCore.FrameMonth(); }
@@ -386,12 +390,9 @@ private:
     void flushPending();
     void updateMetrics();
     void syncViewSize();
-    CalendarPaintData paintData() const;
+    CalendarPaintData paintData();
 
     KWCalendarCore mCore;
-    ScheduleStore mSchedules;
-    DiaryStore mDiary;
-    PcRunTimeTable mPcRunTimes;
     DiaryResult mLastDiaryWrite;
 
     QFont FFont;

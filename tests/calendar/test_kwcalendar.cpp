@@ -65,6 +65,7 @@ private slots:
     void renderMay2024_data();
     void renderMay2024();
     void refreshKeepsPicture();
+    void clicksCarryTheDiary();
 
 private:
     FakeClock mClock{QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
@@ -454,6 +455,63 @@ void TestKWCalendar::refreshKeepsPicture()
     w.SetDate(CalendarDate(2024, 10, 2));
     QCOMPARE(DateTimeToQDate(w.DateLast()), QDate(2024, 10, 1));
     QVERIFY(!w.Picture().isNull());
+}
+
+namespace {
+class FakeMemo : public IDiaryMemo {
+public:
+    QString text;
+    bool readOnly = false;
+    QString diaryText() const override { return text; }
+    void setDiaryText(const QString &t) override { text = t; }
+    void setDiaryReadOnly(bool b) override { readOnly = b; }
+};
+}  // namespace
+
+void TestKWCalendar::clicksCarryTheDiary()
+{
+    // Clicking a day shows its diary; text typed there is saved when another day is clicked, and
+    // the saved day gets its mark at once.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QDir().mkpath(dir.filePath(QStringLiteral("202405")));
+    QVERIFY(QFile::copy(data(QStringLiteral("Diary/202405/20240502.txt")), dir.filePath(QStringLiteral("202405/20240502.txt"))));
+    TKWCalendar w;
+    w.resize(400, 300);
+    FakeMemo memo;
+    w.SetDiaryMemo(&memo);
+    w.SetDiaryFolder(dir.path());
+    w.SetDate(CalendarDate(2024, 5, 20));
+    const CellRect d2 = cellOf(w, QDate(2024, 5, 2));
+    const CellRect d16 = cellOf(w, QDate(2024, 5, 16));
+    const CellRect d17 = cellOf(w, QDate(2024, 5, 17));
+    w.ClickDay(centre(d2).x(), centre(d2).y());
+    QCOMPARE(memo.text, QStringLiteral("連休の谷間。"));
+    w.ClickDay(centre(d16).x(), centre(d16).y());
+    QVERIFY(memo.text.isEmpty());
+    // The diary mark: a 3 × 4 block in the cell's lower right corner.
+    auto marked = [&](const CellRect &r) {
+        const QImage img = w.Picture();
+        for (int y = r.bottom - 6; y < r.bottom - 2; ++y)
+            for (int x = r.right - 5; x < r.right - 2; ++x)
+                if ((img.pixel(x, y) & 0xFFFFFF) != (rgbOf(clBlue) & 0xFFFFFF))
+                    return false;
+        return true;
+    };
+    QVERIFY(!marked(d16));
+    memo.text = QStringLiteral("晴れ");
+    w.ClickDay(centre(d17).x(), centre(d17).y());
+    QVERIFY(w.LastDiaryWrite().ok());
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("202405/20240516.txt"))));
+    QVERIFY(marked(d16));
+    QCOMPARE(DateTimeToQDate(w.Date()), QDate(2024, 5, 17));
+    // Emptying it again removes file and mark.
+    w.ClickDay(centre(d16).x(), centre(d16).y());
+    QCOMPARE(memo.text, QStringLiteral("晴れ"));
+    memo.text.clear();
+    w.ClickDay(centre(d17).x(), centre(d17).y());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("202405/20240516.txt"))));
+    QVERIFY(!marked(d16));
 }
 
 QTEST_MAIN(TestKWCalendar)

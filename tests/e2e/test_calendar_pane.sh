@@ -94,8 +94,11 @@ e2e_log "today's cell at $cx,$cy"
 xdotool mousemove "$cx" "$cy"
 sleep 0.3
 xdotool click 1
-sleep 0.5
+xdotool mousemove $((WX + 300)) $((WY + 300))
+sleep 1
 e2e_shot "$E2E_DIR/holiday.png"
+xdotool mousemove "$cx" "$cy"
+sleep 0.3
 [ "$(img dark "$E2E_DIR/holiday.png" $(panel 0))" -gt 20 ] || fail "status panel 0 (the date) is empty"
 [ "$(img dark "$E2E_DIR/holiday.png" $(panel 1))" -gt 10 ] || fail "status panel 1 (本日) is empty"
 [ "$(img dark "$E2E_DIR/holiday.png" $(panel 3))" -gt 20 ] || fail "status panel 3 shows no holiday"
@@ -113,7 +116,7 @@ done
 xdotool windowactivate --sync "$editor" 2>/dev/null || true
 sleep 0.5
 e2e_shot "$E2E_DIR/editor.png"
-xdotool type --delay 60 'e2e予定'
+xdotool type --delay 150 'e2e予定'
 sleep 0.3
 xdotool key Return
 for i in $(seq 50); do
@@ -121,7 +124,9 @@ for i in $(seq 50); do
   sleep 0.1
 done
 xdotool search --onlyvisible --name '^新規予定の登録' >/dev/null 2>&1 && fail "the editor stayed open"
-sleep 0.5
+# The pointer leaves the calendar, so that no day hint covers the cell.
+xdotool mousemove $((WX + 300)) $((WY + 300))
+sleep 1
 e2e_shot "$E2E_DIR/saved.png"
 
 python3 - "$E2E_APP/Schedule.dat" "$today" <<'PY'
@@ -144,11 +149,16 @@ PY
   fail "the day panel shows no text"
 
 # A diary line for today, then another day is selected: the diary is written.
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+sleep 0.3
 xdotool mousemove $((WX + WW - 90)) $((WY + WH - 70))
 xdotool click 1
-sleep 0.3
-xdotool type --delay 60 '日記の一行'
-sleep 0.3
+sleep 0.5
+xdotool type --delay 150 '日記の一行'
+sleep 0.5
+e2e_shot "$E2E_DIR/diary.png"
+[ "$(img dark "$E2E_DIR/diary.png" $((WX + WW - 180)) $((WY + WH - 140)) $((WX + WW - 20)) $((WY + WH - 100)))" -gt 30 ] ||
+  fail "the diary line did not reach the diary editor"
 if [ "$cx" -gt $((WX + WW - 40)) ]; then ox=$((cx - 22)); else ox=$((cx + 22)); fi
 xdotool mousemove "$ox" "$cy"
 sleep 0.3

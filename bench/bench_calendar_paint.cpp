@@ -128,6 +128,34 @@ void BM_PaintList12(benchmark::State &state)
 }
 BENCHMARK(BM_PaintList12)->Unit(benchmark::kMillisecond);
 
+// The main window's usual size: two by two months, and two list columns.
+void BM_PaintGrid2x2(benchmark::State &state)
+{
+    TKWCalendar w;
+    w.resize(400, 300);
+    fixture().load(w);
+    for (auto _ : state) {
+        w.Paint();
+        benchmark::DoNotOptimize(w.Picture().constBits());
+    }
+    state.counters["months"] = double(w.Core().Layout().blocks.size());
+}
+BENCHMARK(BM_PaintGrid2x2)->Unit(benchmark::kMillisecond);
+
+void BM_PaintList2(benchmark::State &state)
+{
+    TKWCalendar w;
+    w.resize(400, 540);
+    fixture().load(w);
+    w.SetList(true);
+    for (auto _ : state) {
+        w.Paint();
+        benchmark::DoNotOptimize(w.Picture().constBits());
+    }
+    state.counters["months"] = double(w.Core().Layout().blocks.size());
+}
+BENCHMARK(BM_PaintList2)->Unit(benchmark::kMillisecond);
+
 // The drawing logic alone (geometry, lookups, texts built), on a canvas that draws nothing.
 void BM_DrawOnlyGrid12x10(benchmark::State &state)
 {

@@ -188,9 +188,30 @@ qint32 CalendarImageCanvas::rgbOf(qint32 c) const
     return IsSystemColor(c) ? toColorValue(color(c)) : (c & 0xFFFFFF);
 }
 
-void CalendarImageCanvas::setPenColor(qint32 c) { mPen = color(c); }
-void CalendarImageCanvas::setBrushColor(qint32 c) { mBrush = color(c); }
-void CalendarImageCanvas::setFontColor(qint32 c) { mFontColor = color(c); }
+// The painter sets the same few colours over and over: convert only on a change.
+void CalendarImageCanvas::setPenColor(qint32 c)
+{
+    if (c != mPenValue) {
+        mPenValue = c;
+        mPen = color(c);
+    }
+}
+
+void CalendarImageCanvas::setBrushColor(qint32 c)
+{
+    if (c != mBrushValue) {
+        mBrushValue = c;
+        mBrush = color(c);
+    }
+}
+
+void CalendarImageCanvas::setFontColor(qint32 c)
+{
+    if (c != mFontColorValue) {
+        mFontColorValue = c;
+        mFontColor = color(c);
+    }
+}
 
 void CalendarImageCanvas::setFont(CalendarFont font)
 {

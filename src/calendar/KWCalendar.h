@@ -88,6 +88,8 @@ private:
     CalendarTextCache *mCache = nullptr;
     CalendarFont mFont = CalendarFont::Day;
     QColor mPen, mBrush, mFontColor;
+    // The stored values they came from (a value no colour has at first).
+    qint32 mPenValue = 0x7F000000, mBrushValue = 0x7F000000, mFontColorValue = 0x7F000000;
     int mAscent = 0;
 };
 

@@ -88,8 +88,9 @@ private:
     CalendarTextCache *mCache = nullptr;
     CalendarFont mFont = CalendarFont::Day;
     QColor mPen, mBrush, mFontColor;
-    // The stored values they came from (a value no colour has at first).
-    qint32 mPenValue = 0x7F000000, mBrushValue = 0x7F000000, mFontColorValue = 0x7F000000;
+    // The stored values they came from (at first a value no 32-bit colour has).
+    static constexpr qint64 kNoColor = -(qint64(1) << 40);
+    qint64 mPenValue = kNoColor, mBrushValue = kNoColor, mFontColorValue = kNoColor;
     int mAscent = 0;
 };
 

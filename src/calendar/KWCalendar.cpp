@@ -309,21 +309,34 @@ void CalendarImageCanvas::line(int x1, int y1, int x2, int y2)
 
 void CalendarImageCanvas::drawText(int x, int y, const QString &text)
 {
-    mPainter.setPen(mFontColor);
     if (!mCache) {
+        mPainter.setPen(mFontColor);
         mPainter.drawText(QPoint(x, y + mAscent), text);
         return;
     }
-    QHash<QString, QStaticText> &cache = mFont == CalendarFont::Month ? mCache->month : mCache->day;
-    auto it = cache.find(text);
+    // Day numbers, names and titles repeat in a few colours: each is drawn once and then copied.
+    auto &cache = mFont == CalendarFont::Month ? mCache->month : mCache->day;
+    const CalendarTextCache::Key key(text, mFontColor.rgb());
+    auto it = cache.find(key);
     if (it == cache.end()) {
-        QStaticText st(text);
-        st.setTextFormat(Qt::PlainText);
-        st.setPerformanceHint(QStaticText::AggressiveCaching);
-        st.prepare(QTransform(), mPainter.font());
-        it = cache.insert(text, st);
+        const QFont &font = mFont == CalendarFont::Month ? mMonthFont : mDayFont;
+        const QFontMetrics fm(font);
+        const QRect box = fm.boundingRect(text).adjusted(-2, -2, 2, 2);
+        CalendarTextCache::Sprite sprite;
+        sprite.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+        sprite.image.fill(Qt::transparent);
+        QPainter p(&sprite.image);
+        p.setFont(font);
+        p.setPen(mFontColor);
+        p.drawText(-box.left(), -box.top(), text);
+        p.end();
+        sprite.offset = QPoint(box.left(), box.top() + fm.ascent());
+        // Many different schedule lines must not pile up: start over past a few thousand.
+        if (cache.size() >= 4096)
+            cache.clear();
+        it = cache.insert(key, sprite);
     }
-    mPainter.drawStaticText(x, y, *it);
+    mPainter.drawImage(x + it->offset.x(), y + it->offset.y(), it->image);
 }
 
 void CalendarImageCanvas::textOut(int x, int y, const QString &text)

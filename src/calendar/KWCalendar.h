@@ -18,7 +18,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
-#include <QStaticText>
 #include <QPointer>
 #include <QWidget>
 
@@ -41,10 +40,18 @@ QColor CalendarColorToQColor(qint32 nColor, const QPalette &palette);
 QFont CalendarFontFromSpec(const FontSpec &spec);
 FontSpec CalendarFontToSpec(const QFont &font, qint32 nColor);
 
-// Laid-out texts of the control's two fonts, kept between paints (the same few hundred day
-// numbers, names and titles are drawn again and again).
+// Drawn texts of the control's two fonts, kept between paints: the same few hundred day numbers,
+// names and titles are drawn again and again, and copying a small picture is much faster than
+// laying out and rasterising the glyphs each time.
 struct CalendarTextCache {
-    QHash<QString, QStaticText> day, month;
+    // A text drawn once in one colour onto a transparent image, placed relative to the point the
+    // text is drawn at.
+    struct Sprite {
+        QImage image;
+        QPoint offset;
+    };
+    using Key = std::pair<QString, QRgb>;
+    QHash<Key, Sprite> day, month;
     void clear()
     {
         day.clear();

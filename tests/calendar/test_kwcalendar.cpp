@@ -66,6 +66,8 @@ private slots:
     void renderMay2024();
     void refreshKeepsPicture();
     void clicksCarryTheDiary();
+    void textCacheDrawsTheSame_data();
+    void textCacheDrawsTheSame();
 
 private:
     FakeClock mClock{QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
@@ -512,6 +514,36 @@ void TestKWCalendar::clicksCarryTheDiary()
     w.ClickDay(centre(d17).x(), centre(d17).y());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("202405/20240516.txt"))));
     QVERIFY(!marked(d16));
+}
+
+void TestKWCalendar::textCacheDrawsTheSame_data()
+{
+    QTest::addColumn<bool>("list");
+    QTest::newRow("grid") << false;
+    QTest::newRow("list") << true;
+}
+
+void TestKWCalendar::textCacheDrawsTheSame()
+{
+    // The widget copies texts from a cache of drawn texts; drawn directly they look the same.
+    QFETCH(bool, list);
+    TKWCalendar w;
+    w.resize(400, 300);
+    loadFixture(w);
+    w.SetList(list);
+    w.SetShowRokuList(true);
+    const QImage cached = w.Picture();
+    QImage direct(cached.size(), QImage::Format_RGB32);
+    {
+        CalendarImageCanvas canvas(direct, w.palette(), w.DrawFont(), w.DrawFontMonth(), nullptr);
+        w.LayoutPass();
+        CalendarPictures pictures;
+        CalendarPainter painter(w.Core(), w.Core().Layout(), canvas,
+                                CalendarPaintData{&w.Schedules(), &w.Diary(), &w.PcRunTimes()}, pictures,
+                                QDate(2024, 5, 15));
+        painter.Paint(direct.width(), direct.height());
+    }
+    QCOMPARE(direct, cached);
 }
 
 QTEST_MAIN(TestKWCalendar)

@@ -2,6 +2,8 @@
 // "today", the calendar settings, the pane toggles across a restart, the diary pane and adding a
 // schedule by double-clicking a day.
 #include <QApplication>
+
+#include "TempDataFolder.h"
 #include <QClipboard>
 #include <QDateEdit>
 #include <QDir>
@@ -52,32 +54,17 @@ public:
 };
 
 // A data folder of its own with the program's settings in it; "today" is Wednesday 2024-05-15.
-struct Fixture {
-    QTemporaryDir dir;
+struct Fixture : TempDataFolder {
     ScriptedBoxes boxes;
     NoDialogs dialogs;
-    FakeClock clock{QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
     std::unique_ptr<TfrmMemo> w;
 
-    Fixture()
-    {
-        DataFolderFacts f;
-        f.programFolder = dir.path();
-        f.programFile = dir.path() + QStringLiteral("/zetto");
-        f.installed = false;
-        setDataFolderFacts(f);
-        gbUseProgramFolder = true;
-        SetSettingsFileName(dir.path() + QStringLiteral("/zetto.ini"));
-        setClock(&clock);
-    }
     ~Fixture()
     {
         if (frmMemo == w.get())
             frmMemo = nullptr;
         w.reset();
-        setClock(nullptr);
     }
-    QString path(const QString &name) const { return dir.path() + u'/' + name; }
     void writeText(const QString &name, const QString &text) const
     {
         QFile f(path(name));

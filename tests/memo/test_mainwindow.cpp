@@ -2,6 +2,8 @@
 // insertion, the stored window rectangle, delete/restore through the button, raw editor text and
 // the positions of editors that were never shown.
 #include <QApplication>
+
+#include "TempDataFolder.h"
 #include <QFile>
 #include <QMenu>
 #include <QScrollBar>
@@ -79,26 +81,13 @@ public:
 };
 
 // A data folder of its own, the program's settings pointed at it, and a window over it.
-struct Fixture {
-    QTemporaryDir dir;
+struct Fixture : TempDataFolder {
     ScriptedBoxes boxes;
     ScriptedDialogs dialogs;
     RecordingUrls urls;
     FakePrograms programs;
-    FakeClock clock{QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
     std::unique_ptr<TfrmMemo> w;
 
-    Fixture()
-    {
-        DataFolderFacts f;
-        f.programFolder = dir.path();
-        f.programFile = dir.path() + QStringLiteral("/zetto");
-        f.installed = false;
-        setDataFolderFacts(f);
-        gbUseProgramFolder = true;
-        SetSettingsFileName(dir.path() + QStringLiteral("/zetto.ini"));
-        setClock(&clock);
-    }
     ~Fixture()
     {
         w.reset();

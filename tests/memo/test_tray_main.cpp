@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "TempDataFolder.h"
+
 #include "app/DataLocations.h"
 #include "app/Globals.h"
 #include "memo/ZTMain.h"
@@ -45,27 +47,13 @@ public:
 };
 
 // A data folder of its own with the settings pointed at it, and the main window over it.
-struct Fixture {
-    QTemporaryDir dir;
+struct Fixture : TempDataFolder {
     QuietBoxes boxes;
     FakeHotKeys keys;
-    FakeClock clock{QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
     std::unique_ptr<TfrmMemo> w;
 
-    explicit Fixture(const QByteArray &ini = QByteArray())
+    explicit Fixture(const QByteArray &ini = QByteArray()) : TempDataFolder(ini)
     {
-        DataFolderFacts f;
-        f.programFolder = dir.path();
-        f.programFile = dir.path() + QStringLiteral("/zetto");
-        f.installed = false;
-        setDataFolderFacts(f);
-        gbUseProgramFolder = true;
-        QFile file(dir.path() + QStringLiteral("/zetto.ini"));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(ini);
-        file.close();
-        SetSettingsFileName(file.fileName());
-        setClock(&clock);
         gnPauseKeyKind = 1;
         gnPauseKeySeconds = 1;
         gdtLastPauseKey = QDateTime();
@@ -73,7 +61,6 @@ struct Fixture {
     ~Fixture()
     {
         w.reset();
-        setClock(nullptr);
         gbExitRequested = gbSessionEnding = false;
     }
     TfrmMemo *create(bool bTray)

@@ -124,19 +124,19 @@ QString CalendarFontFamily(const QString &sName)
     return s.isEmpty() ? sName : s;
 }
 
-QFont CalendarFontFromSpec(const FontSpec &spec)
+QFont CalendarFontFromSpec(const FontSpec &fontSpec)
 {
     QFont f;
-    f.setFamily(spec.name);
+    f.setFamily(fontSpec.name);
     // A stored size of 0 is a font of no height: the smallest one the metrics accept.
-    if (spec.size > 0)
-        f.setPointSize(spec.size);
+    if (fontSpec.size > 0)
+        f.setPointSize(fontSpec.size);
     else
         f.setPixelSize(1);
-    f.setBold(spec.style & 1);
-    f.setItalic(spec.style & 2);
-    f.setUnderline(spec.style & 4);
-    f.setStrikeOut(spec.style & 8);
+    f.setBold(fontSpec.style & 1);
+    f.setItalic(fontSpec.style & 2);
+    f.setUnderline(fontSpec.style & 4);
+    f.setStrikeOut(fontSpec.style & 8);
     return f;
 }
 

@@ -37,7 +37,7 @@ QColor CalendarColorToQColor(qint32 nColor, const QPalette &palette);
 
 // Settings font <-> control font. The stored face name is kept (a Windows face stays named as it
 // was, whatever face draws it); sizes are points.
-QFont CalendarFontFromSpec(const FontSpec &spec);
+QFont CalendarFontFromSpec(const FontSpec &fontSpec);
 FontSpec CalendarFontToSpec(const QFont &font, qint32 nColor);
 
 // Drawn texts of the control's two fonts, kept between paints: the same few hundred day numbers,
@@ -239,9 +239,9 @@ public:
     void SetFontMonth(const QFont &font, qint32 nColor);
     void SetFontMonth(const QFont &font) { SetFontMonth(font, mCore.ColorMonth()); }
     FontSpec FontSpecOf() const { return CalendarFontToSpec(FFont, FFontColor); }
-    void SetFontSpec(const FontSpec &spec) { SetFont(CalendarFontFromSpec(spec), spec.color); }
+    void SetFontSpec(const FontSpec &fontSpec) { SetFont(CalendarFontFromSpec(fontSpec), fontSpec.color); }
     FontSpec FontMonthSpec() const { return CalendarFontToSpec(FFontMonth, mCore.ColorMonth()); }
-    void SetFontMonthSpec(const FontSpec &spec) { SetFontMonth(CalendarFontFromSpec(spec), spec.color); }
+    void SetFontMonthSpec(const FontSpec &fontSpec) { SetFontMonth(CalendarFontFromSpec(fontSpec), fontSpec.color); }
     // The faces the text is drawn with.
     QFont DrawFont() const { return mDrawFont; }
     QFont DrawFontMonth() const { return mDrawFontMonth; }

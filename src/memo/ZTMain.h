@@ -62,7 +62,7 @@ qint32 ColorToValue(const QColor &color);
 // The stored font as a QFont. A Windows face that is not installed ("ＭＳ ゴシック") is replaced by
 // an installed face of the same kind (fixed-pitch CJK gothic, proportional gothic, mincho) at the
 // stored size; the stored name itself is never changed by this.
-QFont FontFromSpec(const FontSpec &spec);
+QFont FontFromSpec(const FontSpec &fontSpec);
 // The family actually used for a stored face name.
 QString SubstituteFontFamily(const QString &sName);
 // A dialog's choice back into the stored form. When the chosen family is the face that stood in

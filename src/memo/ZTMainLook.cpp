@@ -123,16 +123,16 @@ QString SubstituteFontFamily(const QString &sName)
     return s;
 }
 
-QFont FontFromSpec(const FontSpec &spec)
+QFont FontFromSpec(const FontSpec &fontSpec)
 {
     QFont f;
-    f.setFamily(SubstituteFontFamily(spec.name));
-    f.setPointSize(spec.size > 0 ? spec.size : kDefaultMemoFontSize);
-    f.setBold(spec.style & 1);
-    f.setItalic(spec.style & 2);
-    f.setUnderline(spec.style & 4);
-    f.setStrikeOut(spec.style & 8);
-    if (!isProportionalName(spec.name))
+    f.setFamily(SubstituteFontFamily(fontSpec.name));
+    f.setPointSize(fontSpec.size > 0 ? fontSpec.size : kDefaultMemoFontSize);
+    f.setBold(fontSpec.style & 1);
+    f.setItalic(fontSpec.style & 2);
+    f.setUnderline(fontSpec.style & 4);
+    f.setStrikeOut(fontSpec.style & 8);
+    if (!isProportionalName(fontSpec.name))
         f.setStyleHint(QFont::TypeWriter);
     return f;
 }

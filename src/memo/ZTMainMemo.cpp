@@ -500,19 +500,19 @@ void TfrmMemo::FontSizeReset() { mpStore->FontSizeReset(); }
 void TfrmMemo::ChooseMemoFont()
 {
     const int cur = CurrentMemo();
-    const FontSpec spec = mpStore->font(cur);
-    QFont f = FontFromSpec(spec);
+    const FontSpec fontSpec = mpStore->font(cur);
+    QFont f = FontFromSpec(fontSpec);
     if (mDialogs->chooseFont(this, f))
-        mpStore->setFont(cur, SpecFromFont(f, spec.color, spec));
+        mpStore->setFont(cur, SpecFromFont(f, fontSpec.color, fontSpec));
 }
 
 void TfrmMemo::ResetMemoFont()
 {
     const int cur = CurrentMemo();
-    const FontSpec spec = MemoStore::defaultMemoFont();
-    QFont f = FontFromSpec(spec);
+    const FontSpec fontSpec = MemoStore::defaultMemoFont();
+    QFont f = FontFromSpec(fontSpec);
     if (mDialogs->chooseFont(this, f))
-        mpStore->setFont(cur, SpecFromFont(f, spec.color, spec));
+        mpStore->setFont(cur, SpecFromFont(f, fontSpec.color, fontSpec));
 }
 
 void TfrmMemo::ChooseMemoBackColor()

@@ -157,12 +157,16 @@ void BM_PaintList2(benchmark::State &state)
 BENCHMARK(BM_PaintList2)->Unit(benchmark::kMillisecond);
 
 // The drawing logic alone (geometry, lookups, texts built), on a canvas that draws nothing.
-void BM_DrawOnlyGrid12x10(benchmark::State &state)
+// The drawing logic alone, on a canvas that draws nothing.
+void drawOnly(benchmark::State &state, int width, int height, bool list)
 {
     TKWCalendar w;
-    w.resize(kGridW, kGridH);
+    w.resize(width, height);
     fixture().load(w);
-    w.LayoutPass();
+    if (list) {
+        w.SetList(true);
+        w.SetShowRokuList(true);
+    }
     NullCanvas canvas;
     for (auto _ : state) {
         canvas.ops = 0;
@@ -172,32 +176,15 @@ void BM_DrawOnlyGrid12x10(benchmark::State &state)
         CalendarPainter painter(w.Core(), w.Core().Layout(), canvas,
                                 CalendarPaintData{&w.Schedules(), &w.Diary(), &w.PcRunTimes()}, pictures,
                                 QDate(2029, 6, 15));
-        painter.Paint(kGridW, kGridH);
+        painter.Paint(width, height);
     }
     state.counters["ops"] = canvas.ops;
 }
+
+void BM_DrawOnlyGrid12x10(benchmark::State &state) { drawOnly(state, kGridW, kGridH, false); }
 BENCHMARK(BM_DrawOnlyGrid12x10)->Unit(benchmark::kMillisecond);
 
-void BM_DrawOnlyList12(benchmark::State &state)
-{
-    TKWCalendar w;
-    w.resize(kListW, kListH);
-    fixture().load(w);
-    w.SetList(true);
-    w.SetShowRokuList(true);
-    NullCanvas canvas;
-    for (auto _ : state) {
-        canvas.ops = 0;
-        w.LayoutPass();
-        CalendarPictures pictures;
-        pictures.delLineS = pictures.delLineSBase = SmallCrossPicture();
-        CalendarPainter painter(w.Core(), w.Core().Layout(), canvas,
-                                CalendarPaintData{&w.Schedules(), &w.Diary(), &w.PcRunTimes()}, pictures,
-                                QDate(2029, 6, 15));
-        painter.Paint(kListW, kListH);
-    }
-    state.counters["ops"] = canvas.ops;
-}
+void BM_DrawOnlyList12(benchmark::State &state) { drawOnly(state, kListW, kListH, true); }
 BENCHMARK(BM_DrawOnlyList12)->Unit(benchmark::kMillisecond);
 
 // A mouse move over the largest grid that finds no day (the gap right of the last column):

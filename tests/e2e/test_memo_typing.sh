@@ -16,6 +16,12 @@ xdotool type --delay 80 '日本語'
 xdotool key ctrl+k
 xdotool type --delay 30 'next'
 xdotool key ctrl+l
+# The right-click menu: its accelerator K inserts the separator at the caret (the end).
+xdotool mousemove --window "$win" 300 250 click 3
+sleep 0.7
+e2e_shot "$E2E_DIR/menu.png"
+xdotool key k
+sleep 0.3
 # Memo 2: one character more, then back to memo 1.
 xdotool key ctrl+Next
 sleep 0.3
@@ -35,7 +41,7 @@ t = b.decode("cp932")
 assert t.startswith("abc 日本語"), repr(t)
 assert "-" * 40 + "\r\nnext" in t, repr(t)
 assert "\n" not in t.replace("\r\n", ""), "bare line feed in " + repr(t)
-assert re.search(r"next\r\n\d{4}/\d{2}/\d{2}\(.\) \d{2}:\d{2}:\d{2}\r\n$", t), repr(t)
+assert re.search(r"next\r\n\d{4}/\d{2}/\d{2}\(.\) \d{2}:\d{2}:\d{2}\r\n" + "-" * 40 + "\r\n$", t), repr(t)
 b2 = open(app + "/zetto1.zte", "rb").read()
 assert b2.startswith(b"\xef\xbb\xbf"), "memo 2 lost its mark: %r" % b2
 assert b2.decode("utf-8-sig").replace("\r\n", "\n").rstrip("\n") in ("ユニ\nZ", "ユニZ"), repr(b2)

@@ -1,5 +1,7 @@
 #include "calendar/KWCalendar.h"
 
+#include "platform/FontFallback.h"
+
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QHash>
@@ -74,56 +76,6 @@ int CalendarFontPixelHeight(const QFont &font)
     return std::max(1, h);
 }
 
-namespace {
-
-bool familyInstalled(const QString &sName)
-{
-    static QHash<QString, bool> cache;
-    const auto it = cache.constFind(sName);
-    if (it != cache.constEnd())
-        return *it;
-    const bool found = QFontDatabase::families().contains(sName, Qt::CaseInsensitive);
-    cache.insert(sName, found);
-    return found;
-}
-
-QString firstInstalled(std::initializer_list<const char *> names)
-{
-    for (const char *n : names) {
-        const QString s = QString::fromUtf8(n);
-        if (familyInstalled(s))
-            return s;
-    }
-    return QString();
-}
-
-}  // namespace
-
-QString CalendarFontFamily(const QString &sName)
-{
-    if (!sName.isEmpty() && familyInstalled(sName))
-        return sName;
-    // Windows Japanese faces: "ＭＳ Ｐゴシック" / "MS PGothic" are proportional, "ＭＳ ゴシック" fixed;
-    // 明朝 / Mincho are serif.
-    const QString n = sName.normalized(QString::NormalizationForm_KC);
-    const bool mincho = n.contains(QStringLiteral("明朝")) || n.contains(QStringLiteral("Mincho"), Qt::CaseInsensitive)
-                        || n.contains(QStringLiteral("Serif"), Qt::CaseInsensitive)
-                        || n.contains(QStringLiteral("Times"), Qt::CaseInsensitive);
-    const bool fixed = (n.startsWith(QStringLiteral("MS "), Qt::CaseInsensitive)
-                        && !n.startsWith(QStringLiteral("MS P"), Qt::CaseInsensitive)
-                        && !n.contains(QStringLiteral("UI"), Qt::CaseSensitive))
-                       || n.contains(QStringLiteral("Mono"), Qt::CaseInsensitive)
-                       || n.contains(QStringLiteral("Courier"), Qt::CaseInsensitive);
-    QString s;
-    if (mincho)
-        s = fixed ? firstInstalled({"IPAMincho", "Noto Serif CJK JP", "IPAexMincho", "IPAPMincho"})
-                  : firstInstalled({"IPAPMincho", "Noto Serif CJK JP", "IPAexMincho", "IPAMincho"});
-    else
-        s = fixed ? firstInstalled({"IPAGothic", "Noto Sans Mono CJK JP", "IPAexGothic", "IPAPGothic"})
-                  : firstInstalled({"IPAPGothic", "Noto Sans CJK JP", "IPAexGothic", "IPAGothic"});
-    return s.isEmpty() ? sName : s;
-}
-
 QFont CalendarFontFromSpec(const FontSpec &fontSpec)
 {
     QFont f;
@@ -156,7 +108,7 @@ FontSpec CalendarFontToSpec(const QFont &font, qint32 nColor)
 static QFont drawingFont(const QFont &stored)
 {
     QFont f = stored;
-    f.setFamily(CalendarFontFamily(stored.family()));
+    f.setFamily(SubstituteFontFamily(stored.family()));
     f.setPixelSize(CalendarFontPixelHeight(stored));
     f.setHintingPreference(QFont::PreferFullHinting);
     f.setStyleStrategy(QFont::PreferQuality);

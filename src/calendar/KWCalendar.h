@@ -28,9 +28,6 @@ namespace zt {
 // Pixel height of a font as the cell metrics count it: its pixel size, or its point size at
 // 96 dots per inch (9 points = 12 pixels); at least 1.
 int CalendarFontPixelHeight(const QFont &font);
-// The installed face a stored font name is drawn with: the name itself when installed, else a
-// Japanese face of the same kind (gothic or mincho, proportional or fixed).
-QString CalendarFontFamily(const QString &sName);
 // The screen colour of a stored colour value (0x00BBGGRR, or 0xFF0000nn: the palette role nearest
 // to system colour nn).
 QColor CalendarColorToQColor(qint32 nColor, const QPalette &palette);

@@ -63,8 +63,6 @@ qint32 ColorToValue(const QColor &color);
 // an installed face of the same kind (fixed-pitch CJK gothic, proportional gothic, mincho) at the
 // stored size; the stored name itself is never changed by this.
 QFont FontFromSpec(const FontSpec &fontSpec);
-// The family actually used for a stored face name.
-QString SubstituteFontFamily(const QString &sName);
 // A dialog's choice back into the stored form. When the chosen family is the face that stood in
 // for the preset's name, the preset's stored name is kept.
 FontSpec SpecFromFont(const QFont &font, qint32 nColor, const FontSpec &preset);

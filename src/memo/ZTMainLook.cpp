@@ -11,6 +11,7 @@
 #include "memo/ZTMain.h"
 #include "memo/MemoCommands.h"
 #include "memo/ZTMainIcons.h"
+#include "platform/FontFallback.h"
 
 namespace zt {
 
@@ -61,68 +62,6 @@ qint32 ColorToValue(const QColor &color)
 
 // ---- Fonts ----
 
-namespace {
-
-bool familyInstalled(const QString &family)
-{
-    static const QStringList families = QFontDatabase::families();
-    for (const QString &f : families) {
-        if (f.compare(family, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-// The Windows proportional faces carry a P: "ＭＳ Ｐゴシック", "MS PGothic", "ＭＳ Ｐ明朝".
-bool isProportionalName(const QString &sName)
-{
-    return sName.contains(QStringLiteral("Ｐ")) || sName.contains(QStringLiteral("PGothic"), Qt::CaseInsensitive)
-           || sName.contains(QStringLiteral("PMincho"), Qt::CaseInsensitive)
-           || sName.startsWith(QStringLiteral("MS P"), Qt::CaseInsensitive);
-}
-
-QString firstInstalled(const QStringList &candidates)
-{
-    for (const QString &c : candidates) {
-        if (familyInstalled(c))
-            return c;
-    }
-    return QString();
-}
-
-}  // namespace
-
-QString SubstituteFontFamily(const QString &sName)
-{
-    if (sName.isEmpty() || familyInstalled(sName))
-        return sName;
-    // The Windows Japanese faces: gothic (fixed pitch), P-gothic (proportional), mincho.
-    const bool bProportional = isProportionalName(sName);
-    const bool bMincho = sName.contains(QStringLiteral("明朝")) || sName.contains(QStringLiteral("Mincho"),
-                                                                                   Qt::CaseInsensitive);
-    QString s;
-    if (bMincho) {
-        s = firstInstalled(bProportional
-                               ? QStringList{QStringLiteral("IPAPMincho"), QStringLiteral("Noto Serif CJK JP"),
-                                             QStringLiteral("IPAMincho")}
-                               : QStringList{QStringLiteral("IPAMincho"), QStringLiteral("Noto Serif CJK JP"),
-                                             QStringLiteral("IPAexMincho")});
-    } else if (bProportional) {
-        s = firstInstalled({QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
-                            QStringLiteral("IPAexGothic"), QStringLiteral("IPAGothic")});
-    } else {
-        s = firstInstalled({QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
-                            QStringLiteral("IPAexGothic"), QStringLiteral("VL Gothic"),
-                            QStringLiteral("TakaoGothic")});
-    }
-    if (s.isEmpty()) {
-        // No Japanese face at all: the desktop's fixed-pitch (or general) font.
-        s = bProportional ? QApplication::font().family()
-                          : QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    }
-    return s;
-}
-
 QFont FontFromSpec(const FontSpec &fontSpec)
 {
     QFont f;
@@ -132,7 +71,7 @@ QFont FontFromSpec(const FontSpec &fontSpec)
     f.setItalic(fontSpec.style & 2);
     f.setUnderline(fontSpec.style & 4);
     f.setStrikeOut(fontSpec.style & 8);
-    if (!isProportionalName(fontSpec.name))
+    if (IsFixedPitchFaceName(fontSpec.name))
         f.setStyleHint(QFont::TypeWriter);
     return f;
 }

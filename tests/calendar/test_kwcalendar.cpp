@@ -4,6 +4,7 @@
 
 #include "calendar/CalendarNames.h"
 #include "calendar/KWCalendar.h"
+#include "platform/FontFallback.h"
 #include "platform/Clock.h"
 
 #include <QFontDatabase>
@@ -122,7 +123,7 @@ void TestKWCalendar::fontFallback()
     QFETCH(QString, drawn);
     if (!QFontDatabase::families().contains(drawn))
         QSKIP("the IPA fonts are not installed");
-    QCOMPARE(CalendarFontFamily(stored), drawn);
+    QCOMPARE(SubstituteFontFamily(stored), drawn);
     // The widget keeps the stored name (the settings write it back) and draws with the fallback
     // at the same size.
     TKWCalendar w;

@@ -9,6 +9,7 @@
 #include <QPixmap>
 
 #include "memo/ZTMain.h"
+#include "calendar/KWCalendar.h"
 #include "memo/MemoCommands.h"
 #include "memo/ZTMainIcons.h"
 #include "platform/FontFallback.h"
@@ -19,40 +20,8 @@ namespace zt {
 
 QColor ColorFromValue(qint32 nColor)
 {
-    const quint32 v = quint32(nColor);
-    if ((v & 0xFF000000u) == 0xFF000000u) {
-        // A system colour: take the desktop palette's counterpart.
-        const QPalette pal = QApplication::palette();
-        switch (v & 0xFFu) {
-        case 5:   // window background
-            return pal.color(QPalette::Base);
-        case 6:   // window frame
-            return pal.color(QPalette::Shadow);
-        case 8:   // window text
-            return pal.color(QPalette::Text);
-        case 13:  // highlight
-            return pal.color(QPalette::Highlight);
-        case 14:  // highlighted text
-            return pal.color(QPalette::HighlightedText);
-        case 15:  // button face
-            return pal.color(QPalette::Button);
-        case 16:  // button shadow
-            return pal.color(QPalette::Mid);
-        case 17:  // grey text
-            return pal.color(QPalette::Disabled, QPalette::Text);
-        case 18:  // button text
-            return pal.color(QPalette::ButtonText);
-        case 20:  // button highlight
-            return pal.color(QPalette::Light);
-        case 23:  // tooltip text
-            return pal.color(QPalette::ToolTipText);
-        case 24:  // tooltip background
-            return pal.color(QPalette::ToolTipBase);
-        default:
-            return pal.color(QPalette::WindowText);
-        }
-    }
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+    // One mapping of system colour indexes to palette roles for the whole program.
+    return CalendarColorToQColor(nColor, QApplication::palette());
 }
 
 qint32 ColorToValue(const QColor &color)

@@ -14,6 +14,7 @@
 
 #include "app/Globals.h"
 #include "platform/Clock.h"
+#include "schedule/RepeatChoiceFor.h"
 #include "schedule/ZTSchedule.h"
 #include "settings/ZTIniFile.h"
 
@@ -60,16 +61,6 @@ public:
                                               nKind, nYYYY2, nMM2, nDD2, sName, sURL, bAllDay}};
     }
 };
-
-RepeatChoice choice(RepeatButton b, bool monthEnd = false, int monthKind = 0, int span = 1)
-{
-    RepeatChoice c;
-    c.button = b;
-    c.bMonthEnd = monthEnd;
-    c.nMonthKind = monthKind;
-    c.nDaySpan = span;
-    return c;
-}
 
 }  // namespace
 

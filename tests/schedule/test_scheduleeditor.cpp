@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "calendar/Schedules.h"
+#include "schedule/RepeatChoiceFor.h"
 #include "schedule/ScheduleEditorLogic.h"
 
 using namespace zt;
@@ -25,16 +26,6 @@ public:
         return answers.isEmpty() ? BoxAnswer::Ok : answers.takeFirst();
     }
 };
-
-RepeatChoice choice(RepeatButton b, bool monthEnd = false, int monthKind = 0, int span = 1)
-{
-    RepeatChoice c;
-    c.button = b;
-    c.bMonthEnd = monthEnd;
-    c.nMonthKind = monthKind;
-    c.nDaySpan = span;
-    return c;
-}
 
 // How many days the calendar's expansion enters for a repeating record of that kind.
 int expandedCount(const QDate &start, const QDate &end, int kind)

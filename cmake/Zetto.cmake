@@ -6,11 +6,20 @@ function(zetto_warnings target)
   endif()
 endfunction()
 
+# Linking Qt6::Core alone does not keep GUI code out: Qt Core's include root holds every module,
+# so <QtWidgets/QWidget> would still compile. The guard folder holds headers named like the global
+# headers of Qt Gui, Widgets and Multimedia that stop the compiler with an error; searched before
+# Qt's own (-I before -isystem), they catch any route into those modules from a core source.
+function(zetto_layer_guard target)
+  target_include_directories(${target} BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/cmake/layer-guard)
+endfunction()
+
 # zetto_core_library(NAME src...): a core library of one subsystem. It links Qt6::Core only,
-# so a widget include fails to compile here rather than creeping into the logic.
+# and the layer guard makes a GUI include fail to compile here rather than creep into the logic.
 function(zetto_core_library name)
   add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  zetto_layer_guard(${name})
   target_link_libraries(${name} PUBLIC Qt6::Core)
   zetto_warnings(${name})
   target_link_libraries(zetto_core INTERFACE ${name})

@@ -1,21 +1,11 @@
 #include "memo/MemoCommands.h"
 
-#include <QUrl>
-
 #include "app/FormatDateTime.h"
+#include "platform/UrlRules.h"
 
 namespace zt {
 
 namespace {
-
-bool hasLineBreak(const QString &s)
-{
-    for (QChar c : s) {
-        if (c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029))
-            return true;
-    }
-    return false;
-}
 
 // '\n', CR LF, lone CR and U+2029 become CR LF.
 QString withCrLf(const QString &text)
@@ -105,26 +95,12 @@ QString MemoStatusText(int nCurrentMemo, const QString &tabCaption)
 
 QString UrlToOpen(const QString &selection, const QString &caretLine)
 {
-    QString url;
-    if (!selection.isEmpty()) {
-        url = selection.trimmed();
-    } else {
-        // Without a selection only a line that plainly is an https address qualifies.
-        if (!caretLine.startsWith(QLatin1StringView("https://"), Qt::CaseSensitive))
-            return {};
-        url = caretLine.trimmed();
-    }
-    if (url.isEmpty() || hasLineBreak(url))
+    if (!selection.isEmpty())
+        return WebUrlOrEmpty(selection);
+    // Without a selection only a line that plainly is an https address qualifies.
+    if (!caretLine.startsWith(QLatin1StringView("https://"), Qt::CaseSensitive))
         return {};
-    url.truncate(1023);
-    // Anything but a web address (file:, a program path, another scheme) could start a program
-    // or open a local file.
-    const QUrl u(url, QUrl::TolerantMode);
-    const QString scheme = u.scheme().toLower();
-    if (!u.isValid() || (scheme != QLatin1StringView("http") && scheme != QLatin1StringView("https"))
-        || u.host().isEmpty())
-        return {};
-    return url;
+    return WebUrlOrEmpty(caretLine);
 }
 
 QStringList CalculatorPrograms()

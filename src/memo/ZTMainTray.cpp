@@ -48,7 +48,20 @@ QRegion centreRegion(const QSize &size, qreal t)
     return QRegion((size.width() - w) / 2, (size.height() - h) / 2, w, h);
 }
 
+class ProgramHotKeySettings : public IHotKeySettings {
+public:
+    int readKind() override { return ReadSettingInteger(REG_EnvPauseKeyKind); }
+    void writeKind(int nKind) override { WriteSettingInteger(REG_EnvPauseKeyKind, nKind); }
+    int readSeconds() override { return ReadSettingInteger(REG_EnvPauseKeySS); }
+    void writeSeconds(int nSeconds) override { WriteSettingInteger(REG_EnvPauseKeySS, nSeconds); }
+};
+
 }  // namespace
+
+std::unique_ptr<IHotKeySettings> makeProgramHotKeySettings()
+{
+    return std::make_unique<ProgramHotKeySettings>();
+}
 
 TrayController::TrayController(QWidget *window, IHotKeyBackend *backend, QObject *parent)
     : QObject(parent), m_window(window)
@@ -57,7 +70,8 @@ TrayController::TrayController(QWidget *window, IHotKeyBackend *backend, QObject
         m_ownBackend = std::make_unique<HotKeyX11>();
         backend = m_ownBackend.get();
     }
-    m_hotKeys = new HotKeyService(backend, this);
+    m_hotKeySettings = makeProgramHotKeySettings();
+    m_hotKeys = new HotKeyService(backend, m_hotKeySettings.get(), this);
     setHotKeyService(m_hotKeys);
     connect(m_hotKeys, &HotKeyService::toggleRequested, this, &TrayController::ToggleMainWindow);
     connect(m_hotKeys, &HotKeyService::notice, this, &TrayController::Notify);

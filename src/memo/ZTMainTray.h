@@ -21,6 +21,10 @@ namespace zt {
 
 class HotKeyService;
 class IHotKeyBackend;
+class IHotKeySettings;
+
+// The hot key's kind and pairing window in the program's settings file.
+std::unique_ptr<IHotKeySettings> makeProgramHotKeySettings();
 
 class TrayController : public QObject, public INotifier {
     Q_OBJECT
@@ -82,6 +86,7 @@ private:
 
     QPointer<QWidget> m_window;
     std::unique_ptr<IHotKeyBackend> m_ownBackend;
+    std::unique_ptr<IHotKeySettings> m_hotKeySettings;
     HotKeyService *m_hotKeys = nullptr;
     QSystemTrayIcon *m_icon = nullptr;
     std::unique_ptr<QMenu> m_menu;

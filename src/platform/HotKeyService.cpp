@@ -1,7 +1,5 @@
 #include "platform/HotKeyService.h"
 
-#include "settings/ZTIniFile.h"
-
 namespace zt {
 
 namespace {
@@ -11,8 +9,8 @@ HotKeyService *gService = nullptr;
 HotKeyService *hotKeyService() { return gService; }
 void setHotKeyService(HotKeyService *service) { gService = service; }
 
-HotKeyService::HotKeyService(IHotKeyBackend *backend, QObject *parent)
-    : QObject(parent), m_backend(backend)
+HotKeyService::HotKeyService(IHotKeyBackend *backend, IHotKeySettings *settings, QObject *parent)
+    : QObject(parent), m_backend(backend), m_settings(settings)
 {
     if (m_backend)
         m_backend->setPressedHandler([this] { HotKeyPressed(); });
@@ -29,16 +27,16 @@ HotKeyService::~HotKeyService()
 
 void HotKeyService::RegisterAtStartup()
 {
-    const int nStoredKind = ReadSettingInteger(REG_EnvPauseKeyKind);
+    const int nStoredKind = m_settings->readKind();
     gnPauseKeyKind = CorrectPauseKeyKind(nStoredKind);
     if (gnPauseKeyKind != nStoredKind)
-        WriteSettingInteger(REG_EnvPauseKeyKind, gnPauseKeyKind);
+        m_settings->writeKind(gnPauseKeyKind);
     registerKind(gnPauseKeyKind);
 
-    const int nStoredSeconds = ReadSettingInteger(REG_EnvPauseKeySS);
+    const int nStoredSeconds = m_settings->readSeconds();
     gnPauseKeySeconds = CorrectPauseKeySeconds(nStoredSeconds);
     if (gnPauseKeySeconds != nStoredSeconds)
-        WriteSettingInteger(REG_EnvPauseKeySS, gnPauseKeySeconds);
+        m_settings->writeSeconds(gnPauseKeySeconds);
 
     gdtLastPauseKey = QDateTime();
 }
@@ -49,13 +47,13 @@ void HotKeyService::ChangeKind(int nKind)
     Release();
     registerKind(nKind);
     gnPauseKeyKind = nKind;
-    WriteSettingInteger(REG_EnvPauseKeyKind, nKind);
+    m_settings->writeKind(nKind);
 }
 
 void HotKeyService::ChangeSeconds(int nSeconds)
 {
     gnPauseKeySeconds = CorrectPauseKeySeconds(nSeconds);
-    WriteSettingInteger(REG_EnvPauseKeySS, gnPauseKeySeconds);
+    m_settings->writeSeconds(gnPauseKeySeconds);
 }
 
 void HotKeyService::Release()

@@ -33,10 +33,22 @@ private:
     std::function<void()> m_onPressed;
 };
 
+// Where the kind (0..3) and the pairing window (seconds) are kept between runs. The program passes
+// its settings file; tests pass what they like.
+class IHotKeySettings {
+public:
+    virtual ~IHotKeySettings() = default;
+    virtual int readKind() = 0;
+    virtual void writeKind(int nKind) = 0;
+    virtual int readSeconds() = 0;
+    virtual void writeSeconds(int nSeconds) = 0;
+};
+
 class HotKeyService : public QObject {
     Q_OBJECT
 public:
-    explicit HotKeyService(IHotKeyBackend *backend, QObject *parent = nullptr);
+    // Neither the backend nor the settings are owned; both outlive the service.
+    HotKeyService(IHotKeyBackend *backend, IHotKeySettings *settings, QObject *parent = nullptr);
     ~HotKeyService() override;
 
     // Reads the stored kind and window (out-of-range values are corrected and written back),
@@ -64,6 +76,7 @@ private:
     void registerKind(int nKind);
 
     IHotKeyBackend *m_backend;
+    IHotKeySettings *m_settings;
     bool m_bRegistered = false;
     QSet<int> m_told;  // results already reported this run
 };

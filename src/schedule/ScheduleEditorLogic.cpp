@@ -1,7 +1,7 @@
 #include "schedule/ScheduleEditorLogic.h"
 
 #include "app/FormatDateTime.h"
-#include "memo/MemoCommands.h"
+#include "platform/UrlRules.h"
 
 
 namespace zt {
@@ -182,7 +182,7 @@ QString ScheduleUrlToOpen(const QString &sURL)
 {
     if (sURL.isEmpty())
         return {};
-    return UrlToOpen(sURL, QString());
+    return WebUrlOrEmpty(sURL);
 }
 
 namespace {

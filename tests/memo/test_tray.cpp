@@ -194,7 +194,8 @@ void TestTray::registrationFromStoredValues()
     writeIni(ini);
     gdtLastPauseKey = m_clock.now();
 
-    HotKeyService service(&m_keys);
+    const auto keySettings = makeProgramHotKeySettings();
+    HotKeyService service(&m_keys, keySettings.get());
     service.RegisterAtStartup();
     QCOMPARE(gnPauseKeyKind, kindInForce);
     QCOMPARE(gnPauseKeySeconds, secondsInForce);
@@ -210,7 +211,8 @@ void TestTray::registrationFromStoredValues()
 void TestTray::kindChangeKeepsUnpairedPress()
 {
     writeIni("[PauseKey]\r\nKind=2\r\nSS=1\r\n");
-    HotKeyService service(&m_keys);
+    const auto keySettings = makeProgramHotKeySettings();
+    HotKeyService service(&m_keys, keySettings.get());
     QSignalSpy toggles(&service, &HotKeyService::toggleRequested);
     service.RegisterAtStartup();
 
@@ -256,7 +258,8 @@ void TestTray::toldOnce()
     QFETCH(int, notices);
     writeIni(QByteArray("[PauseKey]\r\nKind=") + QByteArray::number(kind) + "\r\n");
     m_keys.result = Result(result);
-    HotKeyService service(&m_keys);
+    const auto keySettings = makeProgramHotKeySettings();
+    HotKeyService service(&m_keys, keySettings.get());
     QSignalSpy said(&service, &HotKeyService::notice);
     service.RegisterAtStartup();
     service.ChangeKind(kind);

@@ -14,6 +14,8 @@
 #include "holiday/ZTHolidayList.h"
 #include "memo/ZTMain.h"
 #include "memo/ZTSearch.h"
+#include "memo/ZTMainTray.h"
+#include "platform/HotKeyService.h"
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/TextCodec.h"
@@ -91,6 +93,8 @@ int runZetto(int argc, char *argv[])
         box->open();
     });
 
+    // Start-up reads top to bottom here. The main window's creation holds the timers (gbTimerHold)
+    // while it loads every file; the other windows follow in their fixed order.
     frmMemo = new TfrmMemo();
     frmDateTime = new TfrmDateTime();
     frmTerm = new TfrmTerm();
@@ -101,8 +105,12 @@ int runZetto(int argc, char *argv[])
     frmBalloonHint = new TfrmBalloonHint();
     frmBalloonHintList = new TfrmBalloonHintList();
     frmSearch = new TfrmSearch();
+    // From the tenth window on the periodic handlers (reminders, recorder, backup clock) act.
+    gbTimerHold = false;
     frmBackUpMemo = new TfrmBackUpMemo();
     frmEnv = new TfrmEnv();
+    // The show/hide hot key lives from here to the end of the program.
+    frmMemo->tray()->hotKeys()->RegisterAtStartup();
     frmBackUpInfo = new TfrmBackUpInfo();
 
     CloseWatcher watcher;

@@ -470,6 +470,7 @@ void TfrmMemo::FormCreate()
     ReadSearchState();         // 18
     CreateMissingMemoFiles();  // 19
     InitCalendarDiary();       // 20
+    MarkUnbuiltWindows();
     mbCreated = true;
 }
 
@@ -506,8 +507,8 @@ void TfrmMemo::ClearMessageShowing() { gbMessageShowing = false; }
 
 void TfrmMemo::InstallAppMessage()
 {
-    // The tray icon and the hot-key listener; the key itself is registered by the settings
-    // dialog when it is created.
+    // The tray icon and the hot-key listener; the key itself is registered once the program has
+    // created all its windows.
     mpTray = std::make_unique<TrayController>(this, mHotKeys);
 }
 
@@ -957,8 +958,36 @@ QToolButton *TfrmMemo::refButton(int i) const
 
 // ---- Search ----
 
+// Windows that are still to come keep their buttons and menu items, disabled and saying so, so
+// that nothing opens an empty window. Each entry goes when its window is built.
+void TfrmMemo::MarkUnbuiltWindows()
+{
+    const QString later = QStringLiteral("（準備中：この画面はまだ使えません）");
+    QList<QToolButton *> buttons{ToolButton1, ToolButton30, ToolButton28, ToolButton18,
+                                 ToolButton24, ToolButton25};
+    for (QToolButton *b : mRefButtons)
+        buttons << b;
+    for (QToolButton *b : buttons) {
+        if (!b)
+            continue;
+        b->setEnabled(false);
+        b->setToolTip(b->toolTip() + later);
+    }
+    static const QStringList kMenuItems{QStringLiteral("文字列検索..."), QStringLiteral("次を検索"),
+                                        QStringLiteral("予定一覧の表示(&S)..."),
+                                        QStringLiteral("休日一覧の表示(&H)...")};
+    for (QAction *a : findChildren<QAction *>()) {
+        if (kMenuItems.contains(a->text())) {
+            a->setEnabled(false);
+            a->setToolTip(a->text() + later);
+        }
+    }
+}
+
 void TfrmMemo::StartSearch()
 {
+    if (!ToolButton30->isEnabled())
+        return;
     openModalWindow(frmSearch);
 }
 

@@ -370,6 +370,7 @@ private:
     void memoDeleteModeChanged(bool bDeleteMode) override;
 
     void BuildWindow();
+    void MarkUnbuiltWindows();
     void BuildToolBar();
     void BuildClockPanel();
     void BuildMemoArea();

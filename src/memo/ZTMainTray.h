@@ -31,7 +31,7 @@ class TrayController : public QObject, public INotifier {
 public:
     // window: the main window. backend: where hot-key presses come from; null uses the X11
     // listener of the running display. The hot key is registered later, by RegisterAtStartup of
-    // hotKeys() (the settings dialog does it when it is created).
+    // hotKeys() (the program does it once all its windows exist).
     explicit TrayController(QWidget *window, IHotKeyBackend *backend = nullptr,
                             QObject *parent = nullptr);
     ~TrayController() override;

@@ -2,6 +2,7 @@
 // insertion, the stored window rectangle, delete/restore through the button, raw editor text and
 // the positions of editors that were never shown.
 #include <QApplication>
+#include <QDialog>
 
 #include "TempDataFolder.h"
 #include <QFile>
@@ -159,6 +160,7 @@ private Q_SLOTS:
     void urlAndCalculator();
     void closeRequest_data();
     void closeRequest();
+    void unbuiltWindowsStayShut();
 };
 
 // ---- Keys ----
@@ -691,6 +693,36 @@ void TestMainWindow::closeRequest()
     QCOMPARE(fx.readMemo(3), QByteArray("hidden slot text"));
     QCOMPARE(ReadSettingInteger(REG_ZettoActiveTab), ends ? 2 : 0);
     QCOMPARE(ReadSettingInteger(REG_MainFrameWidth), ends ? w->width() : 0);
+}
+
+// Windows still to come: their buttons and menu items are disabled and say so, and neither a
+// click nor a key opens an empty window.
+void TestMainWindow::unbuiltWindowsStayShut()
+{
+    Fixture fx;
+    TfrmMemo *w = fx.create();
+    QVERIFY(fx.showActive());
+    const QStringList names{"ToolButton1", "ToolButton30", "ToolButton28", "ToolButton18",
+                            "ToolButton24", "ToolButton25", "ToolButton6", "ToolButton15"};
+    for (const QString &name : names) {
+        auto *b = w->findChild<QToolButton *>(name);
+        QVERIFY2(b, qPrintable(name));
+        QVERIFY2(!b->isEnabled(), qPrintable(name));
+        QVERIFY2(b->toolTip().contains(QStringLiteral("準備中")), qPrintable(name));
+    }
+    int disabledItems = 0;
+    for (QAction *a : w->findChildren<QAction *>()) {
+        if (a->text().contains(QStringLiteral("検索")) || a->text().contains(QStringLiteral("一覧の表示"))) {
+            QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+            ++disabledItems;
+        }
+    }
+    QCOMPARE(disabledItems, 4);
+
+    QTest::keyClick(w->currentMemoEdit(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(w->currentMemoEdit(), Qt::Key_F3);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY2(top == w || !top->isVisible() || !qobject_cast<QDialog *>(top), qPrintable(top->windowTitle()));
 }
 
 QTEST_MAIN(TestMainWindow)

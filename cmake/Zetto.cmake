@@ -25,6 +25,17 @@ function(zetto_core_library name)
   target_link_libraries(zetto_core INTERFACE ${name})
 endfunction()
 
+# zetto_ui_library(NAME src...): the window library of one subsystem: its windows and widgets,
+# thin over the core. It links what it truly needs (add with target_link_libraries); no cycle
+# between window libraries, and none reaches another's windows except through the program object.
+function(zetto_ui_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::Gui)
+  zetto_warnings(${name})
+  target_link_libraries(zetto_ui INTERFACE ${name})
+endfunction()
+
 # zetto_test(NAME SOURCES src... LIBS lib... [UI] [X11]): one Qt Test executable and CTest entry.
 # UI tests run on the offscreen platform unless X11 is given (then they need the Xvfb display
 # that scripts/test provides).

@@ -1,11 +1,11 @@
 #include "app/ZTApplication.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 
 #include "app/Globals.h"
-#include "app/ZTForms.h"
 #include "backup/ZTBackUpInfo.h"
 #include "backup/ZTBackUpMemo.h"
 #include "balloon/ZTBalloonHint.h"
@@ -16,6 +16,7 @@
 #include "memo/ZTSearch.h"
 #include "memo/ZTMainTray.h"
 #include "platform/HotKeyService.h"
+#include "platform/QtSeams.h"
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/TextCodec.h"
@@ -27,20 +28,6 @@
 #include "settings_dialog/ZTEnv.h"
 
 namespace zt {
-
-TfrmMemo *frmMemo = nullptr;
-TfrmDateTime *frmDateTime = nullptr;
-TfrmTerm *frmTerm = nullptr;
-TfrmScheduleList *frmScheduleList = nullptr;
-TfrmSchedule *frmSchedule = nullptr;
-TfrmHolidayList *frmHolidayList = nullptr;
-TfrmHoliday *frmHoliday = nullptr;
-TfrmBalloonHint *frmBalloonHint = nullptr;
-TfrmBalloonHintList *frmBalloonHintList = nullptr;
-TfrmSearch *frmSearch = nullptr;
-TfrmBackUpMemo *frmBackUpMemo = nullptr;
-TfrmEnv *frmEnv = nullptr;
-TfrmBackUpInfo *frmBackUpInfo = nullptr;
 
 namespace {
 
@@ -64,6 +51,86 @@ protected:
 };
 
 }  // namespace
+
+namespace {
+
+// A modal window of the program, opened from the main window; returns when it closed.
+void openModal(QWidget *w)
+{
+    if (auto *d = qobject_cast<QDialog *>(w)) {
+        d->exec();
+        return;
+    }
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+}  // namespace
+
+ZettoApplication::ZettoApplication()
+{
+    // Start-up reads top to bottom here. The main window's creation holds the timers (gbTimerHold)
+    // while it loads every file; the other windows follow in their fixed order.
+    mMemo = std::make_unique<TfrmMemo>();
+    mDateTime = std::make_unique<TfrmDateTime>();
+    mTerm = std::make_unique<TfrmTerm>();
+    mScheduleList = std::make_unique<TfrmScheduleList>();
+    ScheduleEditorSeams editorSeams;
+    editorSeams.rows = mScheduleList.get();
+    editorSeams.createRecord = [this](const ScheduleFields &f) { return mMemo->AddScheduleRecord(f); };
+    mSchedule = std::make_unique<TfrmSchedule>(editorSeams);
+    mHolidayList = std::make_unique<TfrmHolidayList>();
+    mHoliday = std::make_unique<TfrmHoliday>();
+    mBalloonHint = std::make_unique<TfrmBalloonHint>();
+    mBalloonHintList = std::make_unique<TfrmBalloonHintList>();
+    mSearch = std::make_unique<TfrmSearch>();
+    // From the tenth window on the periodic handlers (reminders, recorder, backup clock) act.
+    gbTimerHold = false;
+    mBackUpMemo = std::make_unique<TfrmBackUpMemo>();
+    mEnv = std::make_unique<TfrmEnv>();
+    // The show/hide hot key lives from here to the end of the program.
+    mMemo->tray()->hotKeys()->RegisterAtStartup();
+    mBackUpInfo = std::make_unique<TfrmBackUpInfo>();
+    wireMainWindow();
+}
+
+ZettoApplication::~ZettoApplication()
+{
+    mBackUpInfo.reset();
+    mEnv.reset();
+    mBackUpMemo.reset();
+    mSearch.reset();
+    mBalloonHintList.reset();
+    mBalloonHint.reset();
+    mHoliday.reset();
+    mHolidayList.reset();
+    mSchedule.reset();
+    mScheduleList.reset();
+    mTerm.reset();
+    mDateTime.reset();
+    mMemo.reset();
+}
+
+void ZettoApplication::wireMainWindow()
+{
+    TfrmMemo *m = mMemo.get();
+    connect(m, &TfrmMemo::settingsRequested, this, [this] { openModal(mEnv.get()); });
+    connect(m, &TfrmMemo::balloonListRequested, this, [this] { openModal(mBalloonHintList.get()); });
+    connect(m, &TfrmMemo::runTimeReportRequested, this, [this] { openModal(mDateTime.get()); });
+    connect(m, &TfrmMemo::searchRequested, this, [this] { openModal(mSearch.get()); });
+    connect(m, &TfrmMemo::scheduleListRequested, this, [this] { openModal(mScheduleList.get()); });
+    connect(m, &TfrmMemo::holidayListRequested, this, [this] { openModal(mHolidayList.get()); });
+    connect(m, &TfrmMemo::scheduleEditorRequested, this, &ZettoApplication::OpenScheduleEditor);
+}
+
+void ZettoApplication::OpenScheduleEditor(const QDate &day)
+{
+    mSchedule->SetMode(0);
+    mSchedule->SetCurentDate(day);
+    mSchedule->exec();
+}
 
 int runZetto(int argc, char *argv[])
 {
@@ -93,54 +160,26 @@ int runZetto(int argc, char *argv[])
         box->open();
     });
 
-    // Start-up reads top to bottom here. The main window's creation holds the timers (gbTimerHold)
-    // while it loads every file; the other windows follow in their fixed order.
-    frmMemo = new TfrmMemo();
-    frmDateTime = new TfrmDateTime();
-    frmTerm = new TfrmTerm();
-    frmScheduleList = new TfrmScheduleList();
-    frmSchedule = new TfrmSchedule();
-    frmHolidayList = new TfrmHolidayList();
-    frmHoliday = new TfrmHoliday();
-    frmBalloonHint = new TfrmBalloonHint();
-    frmBalloonHintList = new TfrmBalloonHintList();
-    frmSearch = new TfrmSearch();
-    // From the tenth window on the periodic handlers (reminders, recorder, backup clock) act.
-    gbTimerHold = false;
-    frmBackUpMemo = new TfrmBackUpMemo();
-    frmEnv = new TfrmEnv();
-    // The show/hide hot key lives from here to the end of the program.
-    frmMemo->tray()->hotKeys()->RegisterAtStartup();
-    frmBackUpInfo = new TfrmBackUpInfo();
+    int rc = 0;
+    {
+        ZettoApplication program;
+        TfrmMemo *main = &program.memo();
 
-    CloseWatcher watcher;
-    frmMemo->installEventFilter(&watcher);
+        CloseWatcher watcher;
+        main->installEventFilter(&watcher);
 
-    SessionEnd sessionEnd;
-    QObject::connect(&sessionEnd, &SessionEnd::sessionEnding, frmMemo, [] {
-        if (gbSessionEnding)
-            return;
-        gbSessionEnding = true;
-        frmMemo->close();
-    });
+        SessionEnd sessionEnd;
+        QObject::connect(&sessionEnd, &SessionEnd::sessionEnding, main, [main] {
+            if (gbSessionEnding)
+                return;
+            gbSessionEnding = true;
+            main->close();
+        });
 
-    frmMemo->ShowAtStartUp();
-    const int rc = app.exec();
-
-    delete frmBackUpInfo;
-    delete frmEnv;
-    delete frmBackUpMemo;
-    delete frmSearch;
-    delete frmBalloonHintList;
-    delete frmBalloonHint;
-    delete frmHoliday;
-    delete frmHolidayList;
-    delete frmSchedule;
-    delete frmScheduleList;
-    delete frmTerm;
-    delete frmDateTime;
-    delete frmMemo;
-    frmMemo = nullptr;
+        main->ShowAtStartUp();
+        rc = app.exec();
+    }
+    // The lock goes only after every window, and with them every file, is done with.
     instance.release();
     return rc;
 }

@@ -29,17 +29,12 @@
 #include "app/DataLocations.h"
 #include "app/FormatDateTime.h"
 #include "app/Globals.h"
-#include "app/ZTForms.h"
-#include "balloon/ZTBalloonHintList.h"
 #include "memo/MemoCommands.h"
 #include "memo/ZTMainDialogs.h"
 #include "memo/ZTMainIcons.h"
 #include "memo/ZTMainTabs.h"
 #include "memo/ZTMainTray.h"
-#include "memo/ZTSearch.h"
 #include "platform/Clock.h"
-#include "runtime/ZTDateTime.h"
-#include "settings_dialog/ZTEnv.h"
 
 namespace zt {
 
@@ -219,7 +214,7 @@ void TfrmMemo::BuildToolBar()
                                 MainIcon(MainIconId::Settings));
     connect(ToolButton1, &QToolButton::clicked, this, [this] {
         // Settings dialog; afterwards everything it may have changed is applied.
-        openModalWindow(frmEnv);
+        emit settingsRequested();
         UpdateDayInfo();
         mpStore->SaveActiveTab();
         ApplyMemoCount();
@@ -244,7 +239,7 @@ void TfrmMemo::BuildToolBar()
     ToolButton28 = addToolButton(ToolBar1, QStringLiteral("ToolButton28"),
                                  QStringLiteral("バルーンヒント一覧の表示...(毎日、定刻にメッセージを表示）"),
                                  MainIcon(MainIconId::BalloonList));
-    connect(ToolButton28, &QToolButton::clicked, this, [this] { openModalWindow(frmBalloonHintList); });
+    connect(ToolButton28, &QToolButton::clicked, this, [this] { emit balloonListRequested(); });
     ToolBar1->addSeparator();
     ToolButton31 = addToolButton(ToolBar1, QStringLiteral("ToolButton31"), QStringLiteral("カレントのメモを削除"),
                                  MainIcon(MainIconId::MemoDelete));
@@ -271,7 +266,7 @@ void TfrmMemo::BuildToolBar()
     ToolBar1->addSeparator();
     ToolButton18 = addToolButton(ToolBar1, QStringLiteral("ToolButton18"), QStringLiteral("PC起動実績..."),
                                  MainIcon(MainIconId::RunTime));
-    connect(ToolButton18, &QToolButton::clicked, this, [this] { openModalWindow(frmDateTime); });
+    connect(ToolButton18, &QToolButton::clicked, this, [this] { emit runTimeReportRequested(); });
     ToolButton17 = addToolButton(ToolBar1, QStringLiteral("ToolButton17"), QString(),
                                  MainIcon(MainIconId::Help));
     connect(ToolButton17, &QToolButton::clicked, this, [] {
@@ -988,7 +983,7 @@ void TfrmMemo::StartSearch()
 {
     if (!ToolButton30->isEnabled())
         return;
-    openModalWindow(frmSearch);
+    emit searchRequested();
 }
 
 void TfrmMemo::SearchNextClick() {}
@@ -1016,20 +1011,6 @@ QLabel *TfrmMemo::statusPanel(int i) const
 QToolButton *TfrmMemo::toolButton(const QString &name) const
 {
     return findChild<QToolButton *>(name);
-}
-
-void TfrmMemo::openModalWindow(QWidget *w)
-{
-    if (!w)
-        return;
-    if (auto *d = qobject_cast<QDialog *>(w)) {
-        d->exec();
-        return;
-    }
-    w->setWindowModality(Qt::ApplicationModal);
-    w->show();
-    w->raise();
-    w->activateWindow();
 }
 
 void TfrmMemo::reportError(const QString &text)

@@ -168,6 +168,19 @@ public:
     explicit TfrmMemo(const MainWindowSeams &seams, QWidget *parent = nullptr);
     ~TfrmMemo() override;
 
+Q_SIGNALS:
+    // Windows the main window asks the program to open. Each is modal: when the signal returns,
+    // the window has closed and the main window applies what it may have changed.
+    void settingsRequested();
+    void balloonListRequested();
+    void runTimeReportRequested();
+    void searchRequested();
+    void scheduleListRequested();
+    void holidayListRequested();
+    // A new schedule on this day (a double-click in the calendar).
+    void scheduleEditorRequested(const QDate &day);
+
+public:
     // ---- Start-up (in this order) ----
     void FormCreate();
     void InitDataFolder();                 // 1
@@ -397,7 +410,6 @@ private:
     void installKeyFilter();
     void reportError(const QString &text);
     void WriteFileOutput(const QString &path, const QString &text, bool bAskAppend);
-    void openModalWindow(QWidget *w);
     void runAfterStoreCommand();
 
     // Seams

@@ -20,13 +20,10 @@
 #include <QVBoxLayout>
 
 #include "app/FormatDateTime.h"
-#include "app/ZTForms.h"
 #include "calendar/KWCalendar.h"
-#include "holiday/ZTHolidayList.h"
 #include "platform/Clock.h"
 #include "platform/TextCodec.h"
-#include "schedule/ZTSchedule.h"
-#include "schedule/ZTScheduleList.h"
+#include "schedule/ScheduleEditorLogic.h"
 
 namespace zt {
 
@@ -466,7 +463,7 @@ void TfrmMemo::ToggleCalendarList()
 
 void TfrmMemo::ShowScheduleList()
 {
-    openModalWindow(frmScheduleList);
+    emit scheduleListRequested();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ReloadSchedules();
     UpdateDayInfo();
@@ -475,7 +472,7 @@ void TfrmMemo::ShowScheduleList()
 
 void TfrmMemo::ShowHolidayList()
 {
-    openModalWindow(frmHolidayList);
+    emit holidayListRequested();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ReloadHolidays();
     UpdateDayInfo();
@@ -499,11 +496,9 @@ void TfrmMemo::CalendarMouseMove(int nX, int nY)
 void TfrmMemo::CalendarDblClick()
 {
     const TDateTime dt = KWCalendar1->GetClickDate();
-    if (dt == 0 || !frmSchedule)
+    if (dt == 0)
         return;
-    frmSchedule->SetMode(0);
-    frmSchedule->SetCurentDate(dt);
-    frmSchedule->exec();
+    emit scheduleEditorRequested(DateTimeToQDate(dt));
     // A saved schedule belongs in the day's information at once.
     UpdateDayInfo();
 }

@@ -1,28 +1,11 @@
 #pragma once
-// The real message boxes, dialogs, browser and program start behind the main window's seams.
-#include <QSet>
+// The real dialogs behind the main window's dialog seam.
 #include <QString>
-#include <memory>
 
 #include "memo/ZTMain.h"
-#include "platform/Seams.h"
+#include "platform/QtSeams.h"
 
 namespace zt {
-
-// Questions wait for the answer. A box with only OK waits for nothing: it is opened and the caller
-// goes on, so a box raised from a timer tick never stops the timers (a tick does not run again
-// while its own nested loop runs). The same text is not stacked while it is still open.
-class QtMessageBoxes : public IMessageBoxes {
-public:
-    explicit QtMessageBoxes(QWidget *owner = nullptr) : m_owner(owner) {}
-    BoxAnswer show(const QString &text, const QString &caption, BoxIcon icon,
-                   BoxButtons buttons) override;
-
-private:
-    QWidget *m_owner;
-    // Shared with the open boxes, which may outlive this object at exit.
-    std::shared_ptr<QSet<QString>> m_open = std::make_shared<QSet<QString>>();
-};
 
 class QtMainDialogs : public IMainDialogs {
 public:
@@ -31,18 +14,6 @@ public:
                      const QString &sDefault) override;
     bool chooseFont(QWidget *parent, QFont &font) override;
     bool chooseColor(QWidget *parent, QColor &color) override;
-};
-
-// http and https only; the caller has checked the address.
-class DesktopUrlOpener : public IUrlOpener {
-public:
-    bool open(const QString &url) override;
-};
-
-class PathProgramLauncher : public IProgramLauncher {
-public:
-    bool start(const QString &program) override;
-    QString find(const QString &name) override;
 };
 
 }  // namespace zt

@@ -20,10 +20,8 @@
 #include <QVBoxLayout>
 
 #include "app/Globals.h"
-#include "app/ZTForms.h"
-#include "memo/ZTMain.h"
-#include "memo/ZTMainDialogs.h"
 #include "platform/Clock.h"
+#include "platform/QtSeams.h"
 #include "schedule/ZTScheduleList.h"
 #include "settings/ZTIniFile.h"
 
@@ -68,8 +66,13 @@ QDateEdit *makeDate(const QString &name, QWidget *parent)
     return d;
 }
 
-// Mode 0 files the record through the main window's calendar, which writes the schedule file.
-WriteResult createInMainCalendar(const ScheduleFields &f);
+// Without a calendar to file mode-0 records into, a save can only fail (and say so).
+WriteResult noCalendar(const ScheduleFields &)
+{
+    WriteResult r;
+    r.error = QStringLiteral("カレンダーが用意されていません。");
+    return r;
+}
 
 }  // namespace
 
@@ -90,7 +93,7 @@ TfrmSchedule::TfrmSchedule(const ScheduleEditorSeams &seams, QWidget *parent)
         mUrls = mOwnUrls.get();
     }
     mRows = seams.rows;
-    mCreateRecord = seams.createRecord ? seams.createRecord : createInMainCalendar;
+    mCreateRecord = seams.createRecord ? seams.createRecord : noCalendar;
 
     setObjectName(QStringLiteral("frmSchedule"));
     setWindowTitle(QStringLiteral("予定"));
@@ -686,8 +689,7 @@ void TfrmSchedule::SaveSchedule()
     mFields = check.rec;
     const ScheduleFields &r = mFields;
     if (mnMode == 1) {
-        IScheduleRows *rows = mRows ? mRows : static_cast<IScheduleRows *>(frmScheduleList);
-        if (rows)
+        if (IScheduleRows *rows = mRows)
             rows->SetSchedule2(true, r.nLine, r.sYYYYMMDD, r.nHH, r.nNN, r.nAlarm, r.nOpen,
                                r.nLoop, r.nKind, r.nYYYY2, r.nMM2, r.nDD2, r.sName, r.sURL,
                                r.bAllDay);
@@ -702,18 +704,5 @@ void TfrmSchedule::SaveSchedule()
     }
     accept();
 }
-
-namespace {
-
-WriteResult createInMainCalendar(const ScheduleFields &f)
-{
-    if (frmMemo)
-        return frmMemo->AddScheduleRecord(f);
-    WriteResult r;
-    r.error = QStringLiteral("カレンダーが用意されていません。");
-    return r;
-}
-
-}  // namespace
 
 }  // namespace zt

@@ -29,8 +29,8 @@ namespace zt {
 struct ScheduleEditorSeams {
     IMessageBoxes *boxes = nullptr;  // null: real message boxes
     IUrlOpener *urls = nullptr;      // null: the desktop's browser
-    IScheduleRows *rows = nullptr;   // null: the schedule list window
-    // Mode 0: files the record through the main calendar. Empty: the main window's calendar.
+    IScheduleRows *rows = nullptr;   // mode 1: the schedule list's grid (null: nowhere)
+    // Mode 0: files the record through the main calendar (the program wires its main window's).
     std::function<WriteResult(const ScheduleFields &)> createRecord;
 };
 

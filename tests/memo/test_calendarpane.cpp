@@ -22,7 +22,6 @@
 #include "app/DataLocations.h"
 #include "app/FormatDateTime.h"
 #include "app/Globals.h"
-#include "app/ZTForms.h"
 #include "calendar/CalendarGeometry.h"
 #include "calendar/KWCalendar.h"
 #include "memo/ZTMain.h"
@@ -61,8 +60,6 @@ struct Fixture : TempDataFolder {
 
     ~Fixture()
     {
-        if (frmMemo == w.get())
-            frmMemo = nullptr;
         w.reset();
     }
     void writeText(const QString &name, const QString &text) const
@@ -412,12 +409,18 @@ void TestCalendarPane::doubleClickAddsSchedule()
     WriteSettingInteger(REG_CalendarHintShow, 0);  // the day under the mouse is found without hints
     TfrmMemo *w = fx.createShown();
     QVERIFY(w);
-    frmMemo = w;
+    // Wired as the program wires them: the editor opens for the day and files through the
+    // main window's calendar.
     ScriptedBoxes editorBoxes;
     ScheduleEditorSeams seams;
     seams.boxes = &editorBoxes;
-    TfrmSchedule editor(seams);  // saves through the main window's calendar
-    frmSchedule = &editor;
+    seams.createRecord = [w](const ScheduleFields &f) { return w->AddScheduleRecord(f); };
+    TfrmSchedule editor(seams);
+    QObject::connect(w, &TfrmMemo::scheduleEditorRequested, &editor, [&editor](const QDate &d) {
+        editor.SetMode(0);
+        editor.SetCurentDate(d);
+        editor.exec();
+    });
 
     TKWCalendar *c = w->Calendar();
     const QDate day(2024, 5, 22);
@@ -433,7 +436,6 @@ void TestCalendarPane::doubleClickAddsSchedule()
     });
     moveMouse(c, p);
     QTest::mouseDClick(c, Qt::LeftButton, {}, p);
-    frmSchedule = nullptr;
 
     QCOMPARE(opened, day);
     QVERIFY(editorBoxes.shown.isEmpty());
@@ -449,7 +451,6 @@ void TestCalendarPane::doubleClickAddsSchedule()
 
     // A double-click where there is no day opens nothing.
     bool reopened = false;
-    frmSchedule = &editor;
     QTimer::singleShot(0, &editor, [&] {
         reopened = editor.isVisible();
         editor.reject();
@@ -457,7 +458,6 @@ void TestCalendarPane::doubleClickAddsSchedule()
     moveMouse(c, QPoint(1, 1));
     QTest::mouseDClick(c, Qt::LeftButton, {}, QPoint(1, 1));
     QTest::qWait(10);
-    frmSchedule = nullptr;
     QVERIFY(!reopened);
 }
 

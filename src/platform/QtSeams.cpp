@@ -1,0 +1,123 @@
+#include "platform/QtSeams.h"
+
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace zt {
+
+namespace {
+
+QMessageBox::Icon toIcon(BoxIcon icon)
+{
+    switch (icon) {
+    case BoxIcon::Information:
+        return QMessageBox::Information;
+    case BoxIcon::Warning:
+        return QMessageBox::Warning;
+    case BoxIcon::Error:
+        return QMessageBox::Critical;
+    case BoxIcon::Question:
+        return QMessageBox::Question;
+    case BoxIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons toButtons(BoxButtons buttons)
+{
+    switch (buttons) {
+    case BoxButtons::Ok:
+        return QMessageBox::Ok;
+    case BoxButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case BoxButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case BoxButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+// The buttons speak the program's language whatever translations Qt has loaded.
+void japaneseButtons(QMessageBox &box)
+{
+    const struct {
+        QMessageBox::StandardButton b;
+        const char16_t *text;
+    } names[] = {{QMessageBox::Ok, u"OK"},
+                 {QMessageBox::Cancel, u"キャンセル"},
+                 {QMessageBox::Yes, u"はい(&Y)"},
+                 {QMessageBox::No, u"いいえ(&N)"}};
+    for (const auto &n : names) {
+        if (QAbstractButton *b = box.button(n.b))
+            b->setText(QString::fromUtf16(n.text));
+    }
+}
+
+QWidget *visibleOwner(QWidget *owner)
+{
+    return owner && owner->isVisible() ? owner : nullptr;
+}
+
+}  // namespace
+
+BoxAnswer QtMessageBoxes::show(const QString &text, const QString &caption, BoxIcon icon,
+                               BoxButtons buttons)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString title = caption.isEmpty() ? QStringLiteral("Zetto") : caption;
+
+    if (buttons == BoxButtons::Ok) {
+        if (m_open->contains(shown))
+            return BoxAnswer::Ok;
+        m_open->insert(shown);
+        auto *box = new QMessageBox(toIcon(icon), title, shown, QMessageBox::Ok, visibleOwner(m_owner));
+        japaneseButtons(*box);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(box, &QMessageBox::finished, box, [open = m_open, shown](int) { open->remove(shown); });
+        box->open();
+        return BoxAnswer::Ok;
+    }
+
+    QMessageBox box(toIcon(icon), title, shown, toButtons(buttons), visibleOwner(m_owner));
+    japaneseButtons(box);
+    if (buttons == BoxButtons::OkCancel)
+        box.setDefaultButton(QMessageBox::Ok);
+    else
+        box.setDefaultButton(QMessageBox::Yes);
+    const int r = box.exec();
+    switch (r) {
+    case QMessageBox::Ok:
+        return BoxAnswer::Ok;
+    case QMessageBox::Yes:
+        return BoxAnswer::Yes;
+    case QMessageBox::No:
+        return BoxAnswer::No;
+    default:
+        // Esc or the close box: the button that declines.
+        return buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Cancel;
+    }
+}
+
+bool DesktopUrlOpener::open(const QString &url)
+{
+    return QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
+}
+
+bool PathProgramLauncher::start(const QString &program)
+{
+    return QProcess::startDetached(program, {});
+}
+
+QString PathProgramLauncher::find(const QString &name)
+{
+    return QStandardPaths::findExecutable(name);
+}
+
+}  // namespace zt

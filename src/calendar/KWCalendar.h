@@ -28,9 +28,6 @@ namespace zt {
 // Pixel height of a font as the cell metrics count it: its pixel size, or its point size at
 // 96 dots per inch (9 points = 12 pixels); at least 1.
 int CalendarFontPixelHeight(const QFont &font);
-// The screen colour of a stored colour value (0x00BBGGRR, or 0xFF0000nn: the palette role nearest
-// to system colour nn).
-QColor CalendarColorToQColor(qint32 nColor, const QPalette &palette);
 
 // Settings font <-> control font. The stored face name is kept (a Windows face stays named as it
 // was, whatever face draws it); sizes are points.

@@ -9,7 +9,7 @@
 #include <QPixmap>
 
 #include "memo/ZTMain.h"
-#include "calendar/KWCalendar.h"
+#include "platform/SystemColors.h"
 #include "memo/MemoCommands.h"
 #include "memo/ZTMainIcons.h"
 #include "platform/FontFallback.h"
@@ -21,7 +21,7 @@ namespace zt {
 QColor ColorFromValue(qint32 nColor)
 {
     // One mapping of system colour indexes to palette roles for the whole program.
-    return CalendarColorToQColor(nColor, QApplication::palette());
+    return ColorValueToQColor(nColor, QApplication::palette());
 }
 
 qint32 ColorToValue(const QColor &color)

@@ -4,6 +4,7 @@
 
 #include "calendar/CalendarNames.h"
 #include "calendar/KWCalendar.h"
+#include "platform/SystemColors.h"
 #include "platform/FontFallback.h"
 #include "platform/Clock.h"
 
@@ -197,10 +198,10 @@ void TestKWCalendar::systemColours()
     QFETCH(int, role);
     QPalette pal;
     pal.setColor(QPalette::ColorRole(role), QColor(0x12, 0x34, 0x56));
-    QCOMPARE(CalendarColorToQColor(value, pal), QColor(0x12, 0x34, 0x56));
+    QCOMPARE(ColorValueToQColor(value, pal), QColor(0x12, 0x34, 0x56));
     // RGB values are 0x00BBGGRR.
-    QCOMPARE(CalendarColorToQColor(0x563412, pal), QColor(0x12, 0x34, 0x56));
-    QCOMPARE(CalendarColorToQColor(clRed, pal), QColor(Qt::red));
+    QCOMPARE(ColorValueToQColor(0x563412, pal), QColor(0x12, 0x34, 0x56));
+    QCOMPARE(ColorValueToQColor(clRed, pal), QColor(Qt::red));
 }
 
 void TestKWCalendar::clickSelectsDay_data()

@@ -12,6 +12,7 @@
 #include "balloon/ZTBalloonHintList.h"
 #include "holiday/ZTHoliday.h"
 #include "holiday/ZTHolidayList.h"
+#include "memo/CalendarPane.h"
 #include "memo/ZTMain.h"
 #include "memo/ZTSearch.h"
 #include "memo/ZTMainTray.h"
@@ -79,7 +80,7 @@ ZettoApplication::ZettoApplication()
     mScheduleList = std::make_unique<TfrmScheduleList>();
     ScheduleEditorSeams editorSeams;
     editorSeams.rows = mScheduleList.get();
-    editorSeams.createRecord = [this](const ScheduleFields &f) { return mMemo->AddScheduleRecord(f); };
+    editorSeams.createRecord = [this](const ScheduleFields &f) { return mMemo->calendarPane()->AddScheduleRecord(f); };
     mSchedule = std::make_unique<TfrmSchedule>(editorSeams);
     mHolidayList = std::make_unique<TfrmHolidayList>();
     mHoliday = std::make_unique<TfrmHoliday>();

@@ -29,6 +29,7 @@
 #include "app/DataLocations.h"
 #include "app/FormatDateTime.h"
 #include "app/Globals.h"
+#include "memo/CalendarPane.h"
 #include "memo/MemoCommands.h"
 #include "memo/ZTMainDialogs.h"
 #include "memo/ZTMainIcons.h"
@@ -147,7 +148,7 @@ void TfrmMemo::BuildWindow()
     splLeft->setStretchFactor(2, 0);
     BuildCalendarColumn();
     splMain->addWidget(splLeft);
-    splMain->addWidget(pnlCalendar);
+    splMain->addWidget(mpCalendarPane);
     // The calendar column keeps its width when the window is resized.
     splMain->setStretchFactor(0, 1);
     splMain->setStretchFactor(1, 0);
@@ -158,7 +159,7 @@ void TfrmMemo::BuildWindow()
     splLeft->installEventFilter(this);
     connect(splMain, &QSplitter::splitterMoved, this, [this] {
         const QList<int> s = splMain->sizes();
-        if (s.size() == 2 && pnlCalendar->isVisible() && s[1] > 0)
+        if (s.size() == 2 && mpCalendarPane->isVisible() && s[1] > 0)
             mnCalendarWidth = s[1];
     });
     connect(splLeft, &QSplitter::splitterMoved, this, [this] {
@@ -399,13 +400,25 @@ void TfrmMemo::BuildRefPane()
 void TfrmMemo::BuildCalendarColumn()
 {
     // The calendar toolbar, the calendar and the diary pane are placed here by the calendar pane.
-    pnlCalendar = new QWidget(splMain);
-    pnlCalendar->setObjectName(QStringLiteral("pnlCalendar"));
-    pnlCalendar->setMinimumWidth(100);
-    auto *box = new QVBoxLayout(pnlCalendar);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    BuildCalendarPane();  // ZTMainCalendar.cpp
+    mpCalendarPane = new TCalendarPane(
+        mBoxes, [this](QWidget *parent, QColor &c) { return mDialogs->chooseColor(parent, c); },
+        splMain);
+    mpCalendarPane->SetDayInfoPanel(memDayInfo, splLeft);
+    TCalendarPane *pane = mpCalendarPane;
+    connect(pane, &TCalendarPane::statusText, this, [this](int i, const QString &s, int width) {
+        SetStatusPanel(i, s);
+        if (QLabel *p = statusPanel(i); p && width > 0)
+            p->setFixedWidth(width);
+    });
+    connect(pane, &TCalendarPane::insertTextRequested, this, [this](const QString &s, bool bAtEnd) {
+        if (bAtEnd)
+            InsertTextAtEnd(s);
+        else
+            InsertTextAtCaret(s);
+    });
+    connect(pane, &TCalendarPane::scheduleListRequested, this, &TfrmMemo::scheduleListRequested);
+    connect(pane, &TCalendarPane::holidayListRequested, this, &TfrmMemo::holidayListRequested);
+    connect(pane, &TCalendarPane::scheduleEditorRequested, this, &TfrmMemo::scheduleEditorRequested);
 }
 
 void TfrmMemo::BuildStatusBar()
@@ -478,6 +491,8 @@ void TfrmMemo::InitDataFolder()
                          + r.failedCopies.join(QStringLiteral("\r\n")),
                      QString(), BoxIcon::Warning, BoxButtons::Ok);
     }
+    mpCalendarPane->SetDataFiles(GetFileNameHoliday(false), GetFileNameSchedule(false),
+                                 GetDiaryFolder(false));
 }
 
 void TfrmMemo::InstallAppDeactivate()
@@ -604,7 +619,7 @@ void TfrmMemo::LoadWindowLayout()
         resize(mStoredRect->size());
     }
     mnCalendarWidth = qMax(100, int(ReadSettingInteger(REG_MainCalendarWidth)));
-    mnDiaryHeight = qMax(100, int(ReadSettingInteger(REG_DiaryHeight)));
+    mpCalendarPane->SetDiaryHeight(qMax(100, int(ReadSettingInteger(REG_DiaryHeight))));
     mnRefHeight = qMax(0, int(ReadSettingInteger(REG_MainRefHeight)));
     applyPaneSizes();
     mbStartHidden = ReadSettingInteger(REG_ZettoHide) == 1;
@@ -668,7 +683,7 @@ void TfrmMemo::FormShow()
     SetTabStops(4);
     if (TMemoEdit *m = currentMemoEdit())
         m->setFocus();
-    ApplyPaneToggles();  // ZTMainCalendar.cpp
+    mpCalendarPane->ApplyPaneToggles();
     ShowMemoStatus();
     UpdateDayInfo();
 }
@@ -683,7 +698,7 @@ void TfrmMemo::closeEvent(QCloseEvent *e)
 
 bool TfrmMemo::FormCloseQuery()
 {
-    UpdateDiary();
+    mpCalendarPane->UpdateDiary();
     const MemoStore::SaveResult saved = mpStore->SaveMemos(kMemoSlots);
     if (gbExitRequested && !gbSessionEnding && saved.failed > 0) {
         // The user asked to quit but a memo could not be written: ending now would lose its
@@ -751,7 +766,7 @@ void TfrmMemo::CheckReminders() {}
 
 void TfrmMemo::Timer2_DiaryTimer()
 {
-    UpdateDiary();
+    mpCalendarPane->UpdateDiary();
 }
 
 void TfrmMemo::Timer3_MemoTimer()
@@ -790,13 +805,13 @@ bool TfrmMemo::FormKeyDown(int nKey, Qt::KeyboardModifiers mods)
     case MainKeyAction::None:
         return false;
     case MainKeyAction::CalendarPrevMonth:
-        CalendarPrevMonth();
+        mpCalendarPane->CalendarPrevMonth();
         break;
     case MainKeyAction::CalendarNextMonth:
-        CalendarNextMonth();
+        mpCalendarPane->CalendarNextMonth();
         break;
     case MainKeyAction::CalendarToday:
-        CalendarToday();
+        mpCalendarPane->CalendarToday();
         return true;
     case MainKeyAction::PrevTab:
         if (cur > 0)
@@ -863,7 +878,7 @@ void TfrmMemo::SaveWindowLayout()
     WriteSettingInteger(REG_MainFrameHeight, height);
     WriteSettingInteger(REG_MainFrameWidth, width);
     WriteSettingInteger(REG_MainCalendarWidth, CalendarPaneWidth());
-    WriteSettingInteger(REG_DiaryHeight, DiaryHeight());
+    WriteSettingInteger(REG_DiaryHeight, mpCalendarPane->DiaryHeight());
     WriteSettingInteger(REG_MainRefHeight, RefPaneHeight());
 }
 
@@ -884,20 +899,26 @@ void TfrmMemo::SetAlwaysOnTop(bool bOn)
 
 // ---- Calendar column ----
 
+void TfrmMemo::ReloadHolidays() { mpCalendarPane->ReloadHolidays(); }
+void TfrmMemo::ReloadSchedules() { mpCalendarPane->ReloadSchedules(); }
+void TfrmMemo::UpdateDayInfo() { mpCalendarPane->UpdateDayInfo(); }
+void TfrmMemo::ApplyCalendarSettings() { mpCalendarPane->ApplyCalendarSettings(); }
+void TfrmMemo::InitCalendarDiary() { mpCalendarPane->InitCalendarDiary(); }
+
 void TfrmMemo::ApplyCalendarPane()
 {
     if (ToolButton3->isChecked()) {
         WriteSettingInteger(REG_ShowCalendar, 1);
-        pnlCalendar->show();
+        mpCalendarPane->show();
         ToolButton3->setToolTip(QStringLiteral("カレンダー非表示"));
         UpdateDayInfo();
     } else {
         WriteSettingInteger(REG_ShowCalendar, 0);
-        pnlCalendar->hide();
+        mpCalendarPane->hide();
         ToolButton3->setToolTip(QStringLiteral("カレンダー表示"));
         for (int i = 0; i < 3; ++i)
             SetStatusPanel(i, QString());
-        memDayInfo->hide();
+        mpCalendarPane->HideDayInfo();
     }
 }
 
@@ -959,7 +980,8 @@ void TfrmMemo::MarkUnbuiltWindows()
 {
     const QString later = QStringLiteral("（準備中：この画面はまだ使えません）");
     QList<QToolButton *> buttons{ToolButton1, ToolButton30, ToolButton28, ToolButton18,
-                                 ToolButton24, ToolButton25};
+                                 findChild<QToolButton *>(QStringLiteral("ToolButton24")),
+                                 findChild<QToolButton *>(QStringLiteral("ToolButton25"))};
     for (QToolButton *b : mRefButtons)
         buttons << b;
     for (QToolButton *b : buttons) {

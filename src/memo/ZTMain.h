@@ -15,6 +15,8 @@
 #include <optional>
 
 #include "memo/MemoStore.h"
+#include "memo/TMemoEdit.h"
+#include "memo/ZTMainShared.h"
 #include "platform/Seams.h"
 #include "settings/ZTIniFile.h"
 
@@ -33,123 +35,7 @@ namespace zt {
 class IHotKeyBackend;
 class TMultiRowTabBar;
 class TrayController;
-// Calendar pane (ZTMainCalendar.cpp)
-class TKWCalendar;
-struct DiaryResult;
-struct ScheduleFields;
-struct WriteResult;
-
-// ---- Program-wide state of the main-window unit (the settings dialog changes it too) ----
-extern QString gsFormatDate;       // REG_EnvFormatDate, "yyyy/mm/dd(aaa)" when empty
-extern QString gsFormatDateTime;   // REG_EnvFormatDateTime, "yyyy/mm/dd(aaa) hh:nn:ss" when empty
-extern QString gsFormatHHNN;       // REG_BalloonHintHHNN, "hh:nn" when empty
-extern QString gsSeparationMark;   // REG_EnvSeparationMark
-extern bool gbSeparationBefore;    // REG_EnvSeparationBefor = 1
-extern bool gbSeparationAfter;     // REG_EnvSeparationAfter = 1
-extern qint32 gnScheduleOldColor;  // REG_ScheduleOldColor
-extern bool gbMultiLineMemo;       // REG_MultiLineMemo = 1
-extern bool gbWordWrapMemo;        // REG_WordWrapMemo = 1
-extern QString gsCalendarMonthFormat;  // REG_CalendarMonthFormat (calendar pane)
-extern int gnGradationType;            // REG_CalendarGradationType, 0 ... 3 (calendar pane)
-extern bool gbMessageShowing;      // a schedule message box of the reminder loop is open
-
-constexpr int kRefSlots = 10;
-
-// ---- Colours and fonts as the settings file keeps them ----
-// 0x00BBGGRR, or 0xFF0000nn for system colour nn (mapped to the desktop palette).
-QColor ColorFromValue(qint32 nColor);
-qint32 ColorToValue(const QColor &color);
-// The stored font as a QFont. A Windows face that is not installed ("ＭＳ ゴシック") is replaced by
-// an installed face of the same kind (fixed-pitch CJK gothic, proportional gothic, mincho) at the
-// stored size; the stored name itself is never changed by this.
-QFont FontFromSpec(const FontSpec &fontSpec);
-// A dialog's choice back into the stored form. When the chosen family is the face that stood in
-// for the preset's name, the preset's stored name is kept.
-FontSpec SpecFromFont(const QFont &font, qint32 nColor, const FontSpec &preset);
-
-// ---- Keyboard of the window ----
-enum class MainKeyAction {
-    None,
-    CalendarPrevMonth,  // Alt+PageUp
-    CalendarNextMonth,  // Alt+PageDown
-    PrevTab,            // Ctrl+PageUp
-    NextTab,            // Ctrl+PageDown
-    MoveMemoPrev,       // Ctrl+Shift+PageUp, Ctrl+Alt+PageUp
-    MoveMemoNext,       // Ctrl+Shift+PageDown, Ctrl+Alt+PageDown
-    CalendarToday,      // Alt+Home
-};
-// The modifier set must match exactly (keypad state does not count as a modifier).
-MainKeyAction MainKeyActionFor(int nKey, Qt::KeyboardModifiers mods);
-
-// ---- Stored window rectangle ----
-// The rectangle to use, or nothing when the stored one is to be ignored: top or left at 0 or
-// below, a size that is not positive, or a top-left corner on no current screen (a monitor that
-// is gone would put the title bar out of reach).
-std::optional<QRect> StoredWindowRect(int nTop, int nLeft, int nHeight, int nWidth,
-                                      const QList<QRect> &screens);
-
-// ---- Dialogs the window asks, behind a seam so tests script them ----
-class IMainDialogs {
-public:
-    virtual ~IMainDialogs() = default;
-    // Save dialog for text files; empty when cancelled. The window asks about overwriting itself.
-    virtual QString saveTextFileName(QWidget *parent) = 0;
-    // Input box: returns the default when cancelled.
-    virtual QString inputBox(QWidget *parent, const QString &caption, const QString &prompt,
-                             const QString &sDefault) = 0;
-    virtual bool chooseFont(QWidget *parent, QFont &font) = 0;
-    virtual bool chooseColor(QWidget *parent, QColor &color) = 0;
-};
-
-// ---- The memo editor ----
-class TMemoEdit : public QPlainTextEdit {
-    Q_OBJECT
-public:
-    explicit TMemoEdit(QWidget *parent = nullptr);
-
-    // The text with every character kept (U+00A0 included) and '\n' line breaks.
-    QString memoText() const;
-    // Replaces the text without counting as a user edit.
-    void setMemoText(const QString &text);
-    // Changed by the user since the last takeDirty().
-    bool takeDirty();
-    bool isDirty() const { return mbDirty; }
-
-    // First visible line. A scroll asked for before the editor was laid out waits for its first
-    // showing; until then it is also what firstVisibleLine() answers.
-    void setFirstVisibleLine(int nLine);
-    int firstVisibleLine() const;
-    // Whether the editor has been shown with a size at least once.
-    bool wasLaidOut() const { return mbLaidOut; }
-
-    // Tab stops every nChars average characters of the editor's font.
-    void SetTabStops(int nChars);
-    void setWordWrap(bool bWrap);
-
-    // Keys the editor hands to the window instead of acting on them itself (Ctrl+K is the
-    // platform's delete-to-end-of-line in the text control and must reach the separator command).
-    void setCommandKeys(const QList<QKeyCombination> &keys) { mCommandKeys = keys; }
-
-Q_SIGNALS:
-    void commandKey(QKeyCombination key);
-
-protected:
-    bool event(QEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-    void showEvent(QShowEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
-
-private:
-    bool isCommandKey(const QKeyEvent *e) const;
-    void applyPendingScroll(bool bFinal = false);
-
-    QList<QKeyCombination> mCommandKeys;
-    bool mbDirty = false;
-    bool mbSettingText = false;
-    bool mbLaidOut = false;
-    int mnPendingTop = -1;
-    int mnTabChars = 4;
-};
+class TCalendarPane;
 
 // ---- The main window ----
 struct MainWindowSeams {
@@ -280,50 +166,12 @@ public:
     void SaveWindowLayout();
     int CalendarPaneWidth() const;
     int RefPaneHeight() const;
-    // The diary pane lives in the calendar column; its height is kept here until the pane
-    // reports its own.
-    int DiaryHeight() const { return mnDiaryHeight; }
-    void SetDiaryHeight(int n) { mnDiaryHeight = n; }
     void SetAlwaysOnTop(bool bOn);           // ToolButton26
 
-    // ---- Calendar column and day information (filled by the calendar pane) ----
-    QWidget *CalendarPane() const { return pnlCalendar; }
-    QPlainTextEdit *DayInfoEdit() const { return memDayInfo; }
+    // ---- Calendar column (the calendar pane, its toolbar and menu, the diary, the day
+    // information) ----
+    TCalendarPane *calendarPane() const { return mpCalendarPane; }
     void ApplyCalendarPane();                // ToolButton3
-    void UpdateDiary();                      // the diary editor's text of the selected day
-    void CalendarPrevMonth();
-    void CalendarNextMonth();
-    void CalendarToday();
-    // Calendar pane (ZTMainCalendar.cpp)
-    TKWCalendar *Calendar() const { return KWCalendar1; }
-    QMenu *calendarMenu() const { return mnuCalendar; }
-    QPlainTextEdit *DiaryEdit() const { return memDiary; }
-    QLabel *DiaryTitlePanel() const { return lblDiaryTitle; }
-    QWidget *DiaryPane() const { return pnlDiary; }
-    bool IsDayInfoShown() const;
-    bool IsDiaryShown() const;
-    void CalendarPrevYear();                 // ToolButton5
-    void CalendarNextYear();                 // ToolButton22
-    void ToggleCalendarList();               // ToolButton32
-    void ShowScheduleList();                 // ToolButton24
-    void ShowHolidayList();                  // ToolButton25
-    void DayInfoButtonClick();               // ToolButton27 (stores the choice)
-    void DayInfoMenuClick();                 // menu item (does not store it)
-    void DiaryButtonClick();                 // ToolButton23 (stores the choice)
-    void DiaryMenuClick();                   // menu item (does not store it)
-    void ApplyPaneToggles();                 // on showing: both toggles from their settings
-    void CalendarMouseDown(int nX, int nY);
-    void CalendarMouseMove(int nX, int nY);
-    void CalendarDblClick();
-    void InsertCalendarDateAtCaret();
-    void InsertCalendarDateAtEnd();
-    void CopyCalendarDate();
-    void ChangeCalendarBackColor();
-    void ChangePastDayMarkColor();
-    void TogglePastDayMark();
-    QString CalendarDateText() const;
-    // The schedule editor's save from the calendar: into the schedule file, then the marks.
-    WriteResult AddScheduleRecord(const ScheduleFields &f);
 
     // ---- Reference pane (filled by the reference files) ----
     void LoadRefFiles();                     // stored reference files, at start-up
@@ -389,15 +237,6 @@ private:
     void BuildMemoArea();
     void BuildRefPane();
     void BuildCalendarColumn();
-    // Calendar pane (ZTMainCalendar.cpp)
-    void BuildCalendarPane();
-    void BuildCalendarMenu();
-    void applyDiaryHeight();
-    void applyDayInfoHeight();
-    void ShowDayInfoPanel(bool bShow);
-    void ShowDiaryPane(bool bShow);
-    void ReportDiaryChange();
-    void ReportDiaryResult(const DiaryResult &r);
     void BuildStatusBar();
     void BuildMemoMenu();
     void BuildClockMenu();
@@ -449,21 +288,7 @@ private:
     QTabWidget *PageControlRef = nullptr;
     std::array<QPlainTextEdit *, kRefSlots> mRefMemo{};
     QPlainTextEdit *memDayInfo = nullptr;
-    QWidget *pnlCalendar = nullptr;
-    // Calendar pane (ZTMainCalendar.cpp)
-    QToolBar *ToolBar3 = nullptr;
-    QToolButton *ToolButton32 = nullptr, *ToolButton5 = nullptr, *ToolButton16 = nullptr,
-                *ToolButton20 = nullptr, *ToolButton21 = nullptr, *ToolButton22 = nullptr,
-                *ToolButton24 = nullptr, *ToolButton25 = nullptr, *ToolButton27 = nullptr,
-                *ToolButton23 = nullptr;
-    QSplitter *splCalendar = nullptr;  // calendar / diary pane
-    TKWCalendar *KWCalendar1 = nullptr;
-    QWidget *pnlDiary = nullptr;
-    QLabel *lblDiaryTitle = nullptr;
-    QPlainTextEdit *memDiary = nullptr;
-    QMenu *mnuCalendar = nullptr;
-    QAction *mnuCalDayInfo = nullptr, *mnuCalDiary = nullptr, *mnuCalMarkPastDay = nullptr;
-    bool mbDayInfoSizePending = false;
+    TCalendarPane *mpCalendarPane = nullptr;
     std::array<QLabel *, 6> mStatus{};
     QMenu *mnuMemo = nullptr;
     QMenu *mnuMove = nullptr;
@@ -483,7 +308,6 @@ private:
     bool mbCreated = false;
     int mnCalendarWidth = 185;
     int mnRefHeight = 145;
-    int mnDiaryHeight = 135;
     std::optional<QRect> mStoredRect;
     int mnStoredTop = 0, mnStoredLeft = 0, mnStoredHeight = 0, mnStoredWidth = 0;
 };

@@ -16,6 +16,8 @@
 #include "app/FormatDateTime.h"
 #include "memo/MemoCommands.h"
 #include "memo/ZTMain.h"
+
+#include "memo/CalendarPane.h"
 #include "memo/ZTMainIcons.h"
 #include "memo/ZTMainTabs.h"
 #include "platform/Clock.h"
@@ -182,7 +184,7 @@ void TfrmMemo::AppDeactivate()
         return;
     }
     AutoSaveMemos();
-    UpdateDiary();
+    mpCalendarPane->UpdateDiary();
 }
 
 void TfrmMemo::runAfterStoreCommand()
@@ -190,7 +192,7 @@ void TfrmMemo::runAfterStoreCommand()
     if (mbAutoSavePending && mnStoreCommand == 0) {
         mbAutoSavePending = false;
         AutoSaveMemos();
-        UpdateDiary();
+        mpCalendarPane->UpdateDiary();
     }
 }
 

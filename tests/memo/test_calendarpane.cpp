@@ -24,6 +24,7 @@
 #include "app/Globals.h"
 #include "calendar/CalendarGeometry.h"
 #include "calendar/KWCalendar.h"
+#include "memo/CalendarPane.h"
 #include "memo/ZTMain.h"
 #include "platform/Clock.h"
 #include "platform/TextCodec.h"
@@ -90,7 +91,7 @@ struct Fixture : TempDataFolder {
     // Selects a day as a navigation or click does, then refreshes the day information.
     void select(const QDate &d)
     {
-        w->Calendar()->SetDate(CalendarDate(d));
+        w->calendarPane()->Calendar()->SetDate(CalendarDate(d));
         w->UpdateDayInfo();
     }
 };
@@ -119,7 +120,7 @@ void moveMouse(QWidget *w, const QPoint &p)
 
 QStringList infoLines(TfrmMemo *w)
 {
-    const QString t = w->DayInfoEdit()->toPlainText();
+    const QString t = w->calendarPane()->DayInfoEdit()->toPlainText();
     return t.isEmpty() ? QStringList() : t.split(u'\n');
 }
 
@@ -202,18 +203,18 @@ void TestCalendarPane::dayInformation()
 
     QCOMPARE(w->StatusPanel(0), FormatDateTime(QStringLiteral("yyyy/mm/dd(aaa)"), day));
     QCOMPARE(w->StatusPanel(1), span);
-    QCOMPARE(w->StatusPanel(2), w->Calendar()->GetRokuyou(CalendarDate(day)));
+    QCOMPARE(w->StatusPanel(2), w->calendarPane()->Calendar()->GetRokuyou(CalendarDate(day)));
     QVERIFY(!w->StatusPanel(2).isEmpty());
     QCOMPARE(w->StatusPanel(3), holiday);
     QCOMPARE(w->StatusPanel(4), count);
     QCOMPARE(infoLines(w), lines);
     // An empty day keeps the panel hidden even with "詳" down.
     QVERIFY(w->toolButton(QStringLiteral("ToolButton27"))->isChecked());
-    QCOMPARE(w->IsDayInfoShown(), !lines.isEmpty());
-    const QColor text = w->DayInfoEdit()->palette().color(QPalette::Text);
+    QCOMPARE(w->calendarPane()->IsDayInfoShown(), !lines.isEmpty());
+    const QColor text = w->calendarPane()->DayInfoEdit()->palette().color(QPalette::Text);
     QCOMPARE(text, past ? ColorFromValue(0x00C0C0C0) : QColor(Qt::black));
     if (!lines.isEmpty())
-        QCOMPARE(w->DayInfoEdit()->textCursor().position(), 0);
+        QCOMPARE(w->calendarPane()->DayInfoEdit()->textCursor().position(), 0);
 }
 
 // ---- Settings ----
@@ -257,7 +258,7 @@ void TestCalendarPane::calendarSettings()
     WriteSettingString(REG_CalendarMonthFormat, QStringLiteral("yyyy年m月"));
     w->ApplyCalendarSettings();
 
-    TKWCalendar *c = w->Calendar();
+    TKWCalendar *c = w->calendarPane()->Calendar();
     QCOMPARE(c->FrameMonth(), notZeroFlag);
     const bool ones[] = {c->MarkPastDay(), c->FrameDay(),     c->Frame3D(),    c->List(),
                          c->MonthNameShow(), c->MonthName(),  c->ShowRoku(),   c->Rokuyou(),
@@ -299,12 +300,12 @@ void TestCalendarPane::paneTogglesAcrossRestart()
     fx.writeText(QStringLiteral("Schedule.dat"), kSchedules);  // today has a schedule
     TfrmMemo *w = fx.createShown();
     QVERIFY(w);
-    auto shown = [&] { return diary ? fx.w->IsDiaryShown() : fx.w->IsDayInfoShown(); };
+    auto shown = [&] { return diary ? fx.w->calendarPane()->IsDiaryShown() : fx.w->calendarPane()->IsDayInfoShown(); };
     const QString buttonName = diary ? QStringLiteral("ToolButton23") : QStringLiteral("ToolButton27");
     const QString itemText = diary ? QStringLiteral("日記の表示／非表示")
                                    : QStringLiteral("選択日付の詳細情報を表示／非表示(&I)");
     auto item = [&]() -> QAction * {
-        for (QAction *a : fx.w->calendarMenu()->actions())
+        for (QAction *a : fx.w->calendarPane()->calendarMenu()->actions())
             if (a->text() == itemText)
                 return a;
         return nullptr;
@@ -348,14 +349,14 @@ void TestCalendarPane::hidingTheCalendarClearsPanels()
     QCOMPARE(w->StatusPanel(3), QStringLiteral("憲法記念日"));
     QToolButton *b = w->toolButton(QStringLiteral("ToolButton3"));
     b->click();
-    QVERIFY(!w->CalendarPane()->isVisible());
+    QVERIFY(!w->calendarPane()->isVisible());
     QCOMPARE(ReadSettingInteger(REG_ShowCalendar), 0);
     for (int i = 0; i < 3; ++i)
         QVERIFY(w->StatusPanel(i).isEmpty());
     QCOMPARE(w->StatusPanel(3), QStringLiteral("憲法記念日"));
-    QVERIFY(!w->IsDayInfoShown());
+    QVERIFY(!w->calendarPane()->IsDayInfoShown());
     b->click();
-    QVERIFY(w->CalendarPane()->isVisible());
+    QVERIFY(w->calendarPane()->isVisible());
     QCOMPARE(w->StatusPanel(0), QStringLiteral("2024/05/03(金)"));
 }
 
@@ -366,12 +367,12 @@ void TestCalendarPane::diaryFollowsTheSelectedDay()
     Fixture fx;
     TfrmMemo *w = fx.createShown();
     QVERIFY(w);
-    TKWCalendar *c = w->Calendar();
+    TKWCalendar *c = w->calendarPane()->Calendar();
     QCOMPARE(c->DiaryFolder(), fx.path(QStringLiteral("Diary")));
-    QVERIFY(w->DiaryTitlePanel()->text().startsWith(QStringLiteral("【日記】2024/05/15(水)")));
+    QVERIFY(w->calendarPane()->DiaryTitlePanel()->text().startsWith(QStringLiteral("【日記】2024/05/15(水)")));
 
     // Typed for today, then another day is clicked: today's file is written, the editor is empty.
-    w->DiaryEdit()->setPlainText(QStringLiteral("今日の日記"));
+    w->calendarPane()->DiaryEdit()->setPlainText(QStringLiteral("今日の日記"));
     const QPoint p = cellCentre(c, QDate(2024, 5, 16));
     QVERIFY(p.x() >= 0);
     QTest::mouseClick(c, Qt::LeftButton, {}, p);
@@ -382,14 +383,14 @@ void TestCalendarPane::diaryFollowsTheSelectedDay()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), encodeText(QStringLiteral("今日の日記\r\n"), TextEncoding::Cp932));
     f.close();
-    QVERIFY(w->DiaryEdit()->toPlainText().isEmpty());
-    QVERIFY(w->DiaryTitlePanel()->text().startsWith(QStringLiteral("【日記】2024/05/16(木)")));
+    QVERIFY(w->calendarPane()->DiaryEdit()->toPlainText().isEmpty());
+    QVERIFY(w->calendarPane()->DiaryTitlePanel()->text().startsWith(QStringLiteral("【日記】2024/05/16(木)")));
 
     // The 30-second timer writes the shown day without a day change; so does the close request.
-    w->DiaryEdit()->setPlainText(QStringLiteral("明日"));
+    w->calendarPane()->DiaryEdit()->setPlainText(QStringLiteral("明日"));
     w->Timer2_DiaryTimer();
     QVERIFY(QFile::exists(fx.path(QStringLiteral("Diary/202405/20240516.txt"))));
-    w->DiaryEdit()->setPlainText(QStringLiteral("明日の日記"));
+    w->calendarPane()->DiaryEdit()->setPlainText(QStringLiteral("明日の日記"));
     w->close();
     QFile g(fx.path(QStringLiteral("Diary/202405/20240516.txt")));
     QVERIFY(g.open(QIODevice::ReadOnly));
@@ -398,7 +399,7 @@ void TestCalendarPane::diaryFollowsTheSelectedDay()
 
     // After a restart today's diary is shown again.
     QVERIFY(fx.createShown());
-    QCOMPARE(fx.w->DiaryEdit()->toPlainText(), QStringLiteral("今日の日記"));
+    QCOMPARE(fx.w->calendarPane()->DiaryEdit()->toPlainText(), QStringLiteral("今日の日記"));
 }
 
 // ---- The schedule editor from the calendar ----
@@ -414,7 +415,7 @@ void TestCalendarPane::doubleClickAddsSchedule()
     ScriptedBoxes editorBoxes;
     ScheduleEditorSeams seams;
     seams.boxes = &editorBoxes;
-    seams.createRecord = [w](const ScheduleFields &f) { return w->AddScheduleRecord(f); };
+    seams.createRecord = [w](const ScheduleFields &f) { return w->calendarPane()->AddScheduleRecord(f); };
     TfrmSchedule editor(seams);
     QObject::connect(w, &TfrmMemo::scheduleEditorRequested, &editor, [&editor](const QDate &d) {
         editor.SetMode(0);
@@ -422,7 +423,7 @@ void TestCalendarPane::doubleClickAddsSchedule()
         editor.exec();
     });
 
-    TKWCalendar *c = w->Calendar();
+    TKWCalendar *c = w->calendarPane()->Calendar();
     const QDate day(2024, 5, 22);
     const QPoint p = cellCentre(c, day);
     QVERIFY(p.x() >= 0);
@@ -469,7 +470,7 @@ void TestCalendarPane::menuAndKeys()
     TfrmMemo *w = fx.createShown();
     QVERIFY(w);
     QStringList texts;
-    for (QAction *a : w->calendarMenu()->actions())
+    for (QAction *a : w->calendarPane()->calendarMenu()->actions())
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(texts, (QStringList{
                         "カレント行に日付を挿入(&C)", "最下行に日付を挿入(&E)", "-",
@@ -481,38 +482,38 @@ void TestCalendarPane::menuAndKeys()
                         "過去日の×マーク色", "過去日に×マークを付ける"}));
 
     // The past-day check follows the stored setting when the menu opens; flipping it stores it.
-    QAction *mark = w->calendarMenu()->actions().last();
+    QAction *mark = w->calendarPane()->calendarMenu()->actions().last();
     WriteSettingInteger(REG_CalendarMarkPastDay, 1);
-    QMetaObject::invokeMethod(w->calendarMenu(), "aboutToShow");
+    QMetaObject::invokeMethod(w->calendarPane()->calendarMenu(), "aboutToShow");
     QVERIFY(mark->isChecked());
     mark->trigger();
-    QVERIFY(!w->Calendar()->MarkPastDay());
+    QVERIFY(!w->calendarPane()->Calendar()->MarkPastDay());
     QCOMPARE(ReadSettingInteger(REG_CalendarMarkPastDay), 0);
 
     // "表" flips the layout and stores it.
-    const bool list = w->Calendar()->List();
+    const bool list = w->calendarPane()->Calendar()->List();
     w->toolButton(QStringLiteral("ToolButton32"))->click();
-    QCOMPARE(w->Calendar()->List(), !list);
+    QCOMPARE(w->calendarPane()->Calendar()->List(), !list);
     QCOMPARE(ReadSettingInteger(REG_CalendarShowFormat), list ? 0 : 1);
 
     // Date texts: copy, insert at the caret and as a new last line of the current memo.
     fx.select(QDate(2024, 5, 3));
-    w->CopyCalendarDate();
+    w->calendarPane()->CopyCalendarDate();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2024/05/03(金)"));
     w->memo(0)->setPlainText(QStringLiteral("abc"));
-    w->InsertCalendarDateAtEnd();
+    w->calendarPane()->InsertCalendarDateAtEnd();
     QCOMPARE(w->memo(0)->toPlainText(), QStringLiteral("abc\n2024/05/03(金)\n"));
 
     // Alt+PageDown / Alt+PageUp / Alt+Home move the calendar and refresh the panels.
     QVERIFY(w->FormKeyDown(Qt::Key_Home, Qt::AltModifier));
     QCOMPARE(w->StatusPanel(1), QStringLiteral("本日"));
     QVERIFY(w->FormKeyDown(Qt::Key_PageDown, Qt::AltModifier));
-    QCOMPARE(DateTimeToQDate(w->Calendar()->DateTop()).month(), 6);
+    QCOMPARE(DateTimeToQDate(w->calendarPane()->Calendar()->DateTop()).month(), 6);
     QVERIFY(w->FormKeyDown(Qt::Key_PageUp, Qt::AltModifier));
     QVERIFY(w->FormKeyDown(Qt::Key_PageUp, Qt::AltModifier));
-    QCOMPARE(DateTimeToQDate(w->Calendar()->DateTop()).month(), 4);
+    QCOMPARE(DateTimeToQDate(w->calendarPane()->Calendar()->DateTop()).month(), 4);
     QCOMPARE(w->StatusPanel(0), FormatDateTime(QStringLiteral("yyyy/mm/dd(aaa)"),
-                                               DateTimeToQDate(w->Calendar()->Date())));
+                                               DateTimeToQDate(w->calendarPane()->Calendar()->Date())));
 }
 
 QTEST_MAIN(TestCalendarPane)

@@ -18,6 +18,7 @@
 
 #include "app/DataLocations.h"
 #include "app/Globals.h"
+#include "memo/CalendarPane.h"
 #include "memo/ZTMain.h"
 #include "memo/ZTMainTabs.h"
 #include "memo/ZTMainTray.h"
@@ -398,7 +399,7 @@ void TestMainWindow::windowLayout()
         QVERIFY(w->pos() != QPoint(left, 40));
     }
     QCOMPARE(w->CalendarPaneWidth(), expectedCalendarWidth);
-    QTRY_COMPARE(w->CalendarPane()->width(), expectedCalendarWidth);
+    QTRY_COMPARE(w->calendarPane()->width(), expectedCalendarWidth);
 
     // A stored layout comes back unchanged from a window that was shown and not moved.
     w->SaveWindowLayout();

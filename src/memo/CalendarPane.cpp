@@ -1,6 +1,4 @@
-// The main window's calendar column: the calendar control with its toolbar and menu, the diary
-// pane under it, the day-information panel of the left column and status panels 0 to 4.
-#include "memo/ZTMain.h"
+#include "memo/CalendarPane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +8,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTextBlock>
@@ -21,6 +20,7 @@
 
 #include "app/FormatDateTime.h"
 #include "calendar/KWCalendar.h"
+#include "memo/ZTMainShared.h"
 #include "platform/Clock.h"
 #include "platform/TextCodec.h"
 #include "schedule/ScheduleEditorLogic.h"
@@ -115,11 +115,40 @@ constexpr int kDayInfoHeight = 90;
 
 // ---- Building ----
 
-void TfrmMemo::BuildCalendarPane()
+TCalendarPane::TCalendarPane(IMessageBoxes *boxes,
+                             std::function<bool(QWidget *, QColor &)> chooseColor, QWidget *parent)
+    : QWidget(parent), mBoxes(boxes), mChooseColor(std::move(chooseColor))
 {
-    auto *box = qobject_cast<QVBoxLayout *>(pnlCalendar->layout());
+    setObjectName(QStringLiteral("pnlCalendar"));
+    setMinimumWidth(100);
+    BuildPane();
+}
 
-    ToolBar3 = new QToolBar(pnlCalendar);
+void TCalendarPane::SetDayInfoPanel(QPlainTextEdit *panel, QSplitter *column)
+{
+    memDayInfo = panel;
+    splLeft = column;
+    column->installEventFilter(new ResizeWatcher(this, [this] {
+        // After the splitter has placed its children.
+        QTimer::singleShot(0, this, [this] { applyDayInfoHeight(); });
+    }));
+}
+
+void TCalendarPane::SetDataFiles(const QString &sHolidayFile, const QString &sScheduleFile,
+                                 const QString &sDiaryFolder)
+{
+    msHolidayFile = sHolidayFile;
+    msScheduleFile = sScheduleFile;
+    msDiaryFolder = sDiaryFolder;
+}
+
+void TCalendarPane::BuildPane()
+{
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+
+    ToolBar3 = new QToolBar(this);
     ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
     ToolBar3->setMovable(false);
     ToolBar3->setFloatable(false);
@@ -151,18 +180,18 @@ void TfrmMemo::BuildCalendarPane()
     ToolButton23->setChecked(true);
     box->addWidget(ToolBar3, 0);
 
-    connect(ToolButton32, &QToolButton::clicked, this, &TfrmMemo::ToggleCalendarList);
-    connect(ToolButton5, &QToolButton::clicked, this, &TfrmMemo::CalendarPrevYear);
-    connect(ToolButton16, &QToolButton::clicked, this, &TfrmMemo::CalendarPrevMonth);
-    connect(ToolButton20, &QToolButton::clicked, this, &TfrmMemo::CalendarToday);
-    connect(ToolButton21, &QToolButton::clicked, this, &TfrmMemo::CalendarNextMonth);
-    connect(ToolButton22, &QToolButton::clicked, this, &TfrmMemo::CalendarNextYear);
-    connect(ToolButton24, &QToolButton::clicked, this, &TfrmMemo::ShowScheduleList);
-    connect(ToolButton25, &QToolButton::clicked, this, &TfrmMemo::ShowHolidayList);
-    connect(ToolButton27, &QToolButton::clicked, this, &TfrmMemo::DayInfoButtonClick);
-    connect(ToolButton23, &QToolButton::clicked, this, &TfrmMemo::DiaryButtonClick);
+    connect(ToolButton32, &QToolButton::clicked, this, &TCalendarPane::ToggleCalendarList);
+    connect(ToolButton5, &QToolButton::clicked, this, &TCalendarPane::CalendarPrevYear);
+    connect(ToolButton16, &QToolButton::clicked, this, &TCalendarPane::CalendarPrevMonth);
+    connect(ToolButton20, &QToolButton::clicked, this, &TCalendarPane::CalendarToday);
+    connect(ToolButton21, &QToolButton::clicked, this, &TCalendarPane::CalendarNextMonth);
+    connect(ToolButton22, &QToolButton::clicked, this, &TCalendarPane::CalendarNextYear);
+    connect(ToolButton24, &QToolButton::clicked, this, &TCalendarPane::ShowScheduleList);
+    connect(ToolButton25, &QToolButton::clicked, this, &TCalendarPane::ShowHolidayList);
+    connect(ToolButton27, &QToolButton::clicked, this, &TCalendarPane::DayInfoButtonClick);
+    connect(ToolButton23, &QToolButton::clicked, this, &TCalendarPane::DiaryButtonClick);
 
-    splCalendar = new QSplitter(Qt::Vertical, pnlCalendar);
+    splCalendar = new QSplitter(Qt::Vertical, this);
     splCalendar->setObjectName(QStringLiteral("splCalendar"));
     splCalendar->setChildrenCollapsible(false);
     KWCalendar1 = new TKWCalendar(splCalendar);
@@ -196,10 +225,6 @@ void TfrmMemo::BuildCalendarPane()
 
     // The diary keeps its height when the column is resized, as a pane docked to the bottom does.
     splCalendar->installEventFilter(new ResizeWatcher(this, [this] { applyDiaryHeight(); }));
-    splLeft->installEventFilter(new ResizeWatcher(this, [this] {
-        // After the splitter has placed its children.
-        QTimer::singleShot(0, this, [this] { applyDayInfoHeight(); });
-    }));
     connect(splCalendar, &QSplitter::splitterMoved, this, [this] {
         const QList<int> s = splCalendar->sizes();
         if (s.size() == 2 && pnlDiary->isVisible() && s[1] > 0)
@@ -212,13 +237,13 @@ void TfrmMemo::BuildCalendarPane()
             });
     connect(KWCalendar1, &TKWCalendar::OnMouseMove, this,
             [this](Qt::KeyboardModifiers, int nX, int nY) { CalendarMouseMove(nX, nY); });
-    connect(KWCalendar1, &TKWCalendar::OnDblClick, this, &TfrmMemo::CalendarDblClick);
+    connect(KWCalendar1, &TKWCalendar::OnDblClick, this, &TCalendarPane::CalendarDblClick);
 
     BuildCalendarMenu();
     KWCalendar1->SetPopupMenu(mnuCalendar);
 }
 
-void TfrmMemo::BuildCalendarMenu()
+void TCalendarPane::BuildCalendarMenu()
 {
     mnuCalendar = new QMenu(this);
     mnuCalendar->setObjectName(QStringLiteral("mnuCalendar"));
@@ -227,42 +252,42 @@ void TfrmMemo::BuildCalendarMenu()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add(QStringLiteral("カレント行に日付を挿入(&C)"), &TfrmMemo::InsertCalendarDateAtCaret);
-    add(QStringLiteral("最下行に日付を挿入(&E)"), &TfrmMemo::InsertCalendarDateAtEnd);
+    add(QStringLiteral("カレント行に日付を挿入(&C)"), &TCalendarPane::InsertCalendarDateAtCaret);
+    add(QStringLiteral("最下行に日付を挿入(&E)"), &TCalendarPane::InsertCalendarDateAtEnd);
     mnuCalendar->addSeparator();
-    add(QStringLiteral("クリップボードへ日付をコピー"), &TfrmMemo::CopyCalendarDate);
+    add(QStringLiteral("クリップボードへ日付をコピー"), &TCalendarPane::CopyCalendarDate);
     mnuCalendar->addSeparator();
-    add(QStringLiteral("カレンダー表示切替"), &TfrmMemo::ToggleCalendarList);
-    add(QStringLiteral("カレンダー背景色変更"), &TfrmMemo::ChangeCalendarBackColor);
+    add(QStringLiteral("カレンダー表示切替"), &TCalendarPane::ToggleCalendarList);
+    add(QStringLiteral("カレンダー背景色変更"), &TCalendarPane::ChangeCalendarBackColor);
     mnuCalendar->addSeparator();
-    add(QStringLiteral("１月に移動(&K)"), &TfrmMemo::CalendarPrevYear);
-    add(QStringLiteral("先月に移動(&P)"), &TfrmMemo::CalendarPrevMonth);
-    add(QStringLiteral("今日に移動(&T)"), &TfrmMemo::CalendarToday);
-    add(QStringLiteral("翌月に移動(&N)"), &TfrmMemo::CalendarNextMonth);
-    add(QStringLiteral("翌年の１月に移動(&R)"), &TfrmMemo::CalendarNextYear);
+    add(QStringLiteral("１月に移動(&K)"), &TCalendarPane::CalendarPrevYear);
+    add(QStringLiteral("先月に移動(&P)"), &TCalendarPane::CalendarPrevMonth);
+    add(QStringLiteral("今日に移動(&T)"), &TCalendarPane::CalendarToday);
+    add(QStringLiteral("翌月に移動(&N)"), &TCalendarPane::CalendarNextMonth);
+    add(QStringLiteral("翌年の１月に移動(&R)"), &TCalendarPane::CalendarNextYear);
     mnuCalendar->addSeparator();
-    add(QStringLiteral("予定一覧の表示(&S)..."), &TfrmMemo::ShowScheduleList);
+    add(QStringLiteral("予定一覧の表示(&S)..."), &TCalendarPane::ShowScheduleList);
     // The holiday list is reached from here as from the "休" button.
-    add(QStringLiteral("休日一覧の表示(&H)..."), &TfrmMemo::ShowHolidayList);
+    add(QStringLiteral("休日一覧の表示(&H)..."), &TCalendarPane::ShowHolidayList);
     mnuCalendar->addSeparator();
     mnuCalDayInfo = add(QStringLiteral("選択日付の詳細情報を表示／非表示(&I)"),
-                        &TfrmMemo::DayInfoMenuClick);
+                        &TCalendarPane::DayInfoMenuClick);
     mnuCalDayInfo->setCheckable(true);
     mnuCalDayInfo->setChecked(true);
     mnuCalendar->addSeparator();
-    mnuCalDiary = add(QStringLiteral("日記の表示／非表示"), &TfrmMemo::DiaryMenuClick);
+    mnuCalDiary = add(QStringLiteral("日記の表示／非表示"), &TCalendarPane::DiaryMenuClick);
     mnuCalDiary->setCheckable(true);
     mnuCalDiary->setChecked(true);
     mnuCalendar->addSeparator();
-    add(QStringLiteral("過去日の×マーク色"), &TfrmMemo::ChangePastDayMarkColor);
-    mnuCalMarkPastDay = add(QStringLiteral("過去日に×マークを付ける"), &TfrmMemo::TogglePastDayMark);
+    add(QStringLiteral("過去日の×マーク色"), &TCalendarPane::ChangePastDayMarkColor);
+    mnuCalMarkPastDay = add(QStringLiteral("過去日に×マークを付ける"), &TCalendarPane::TogglePastDayMark);
     mnuCalMarkPastDay->setCheckable(true);
     connect(mnuCalendar, &QMenu::aboutToShow, this, [this] {
         mnuCalMarkPastDay->setChecked(isOne(REG_CalendarMarkPastDay));
     });
 }
 
-void TfrmMemo::applyDiaryHeight()
+void TCalendarPane::applyDiaryHeight()
 {
     if (!pnlDiary->isVisible())
         return;
@@ -275,7 +300,7 @@ void TfrmMemo::applyDiaryHeight()
 
 // ---- Settings ----
 
-void TfrmMemo::ApplyCalendarSettings()
+void TCalendarPane::ApplyCalendarSettings()
 {
     TKWCalendar *c = KWCalendar1;
     c->SetColorMonth(ReadSettingInteger(REG_CalendarColorMonth));
@@ -329,39 +354,37 @@ void TfrmMemo::ApplyCalendarSettings()
     c->SetShadow(isOne(REG_CalendarTextShadow));
 }
 
-void TfrmMemo::ReloadHolidays()
+void TCalendarPane::ReloadHolidays()
 {
-    KWCalendar1->LoadHolidayFile(GetFileNameHoliday(false));
+    KWCalendar1->LoadHolidayFile(msHolidayFile);
 }
 
-void TfrmMemo::ReloadSchedules()
+void TCalendarPane::ReloadSchedules()
 {
-    KWCalendar1->LoadScheduleFile(GetFileNameSchedule(false));
+    KWCalendar1->LoadScheduleFile(msScheduleFile);
 }
 
-void TfrmMemo::InitCalendarDiary()
+void TCalendarPane::InitCalendarDiary()
 {
-    KWCalendar1->SetDiaryFolder(GetDiaryFolder(false));
+    KWCalendar1->SetDiaryFolder(msDiaryFolder);
     KWCalendar1->ShowToday();
     ReportDiaryChange();
 }
 
 // ---- Day information ----
 
-void TfrmMemo::UpdateDayInfo()
+void TCalendarPane::UpdateDayInfo()
 {
     TKWCalendar *c = KWCalendar1;
     c->SetSpanFormat(gsFormatDate);
     QString sDate, sSpan;
     c->GetDaySpan(sDate, sSpan);
-    SetStatusPanel(0, sDate);
-    SetStatusPanel(1, sSpan);
-    SetStatusPanel(2, c->GetRokuyou(c->Date()));
+    emit statusText(0, sDate);
+    emit statusText(1, sSpan);
     // Kanji rokuyō names are two characters, hiragana ones up to four.
-    if (QLabel *p = statusPanel(2))
-        p->setFixedWidth(c->Rokuyou() ? 40 : 60);
-    SetStatusPanel(3, QString());
-    SetStatusPanel(4, QString());
+    emit statusText(2, c->GetRokuyou(c->Date()), c->Rokuyou() ? 40 : 60);
+    emit statusText(3, QString());
+    emit statusText(4, QString());
 
     const QDate d = DateTimeToQDate(c->Date());
     const QString sLine = FormatDateTime(gsFormatDate, d);
@@ -371,7 +394,7 @@ void TfrmMemo::UpdateDayInfo()
     if (!sHoliday.isEmpty()) {
         lines << sLine + QStringLiteral("　●") + sHoliday;
         bDateLine = true;
-        SetStatusPanel(3, sHoliday);
+        emit statusText(3, sHoliday);
     }
     QPalette pal = memDayInfo->palette();
     pal.setColor(QPalette::Text, d < zt::clock().today() ? ColorFromValue(gnScheduleOldColor)
@@ -384,14 +407,14 @@ void TfrmMemo::UpdateDayInfo()
             lines << sLine;
         lines << QStringLiteral("---[予定数=") + QString::number(n) + QStringLiteral("]---");
         lines << splitLines(c->GetScheduleList(d.year(), d.month(), d.day()));
-        SetStatusPanel(4, QStringLiteral("予定数=") + QString::number(n));
+        emit statusText(4, QStringLiteral("予定数=") + QString::number(n));
     }
     lines.removeAll(QString());
     memDayInfo->setPlainText(lines.join(u'\n'));
     ShowDayInfoPanel(ToolButton27->isChecked() && !lines.isEmpty());
 }
 
-void TfrmMemo::ShowDayInfoPanel(bool bShow)
+void TCalendarPane::ShowDayInfoPanel(bool bShow)
 {
     if (!bShow) {
         memDayInfo->hide();
@@ -406,7 +429,7 @@ void TfrmMemo::ShowDayInfoPanel(bool bShow)
     memDayInfo->verticalScrollBar()->setValue(0);
 }
 
-void TfrmMemo::applyDayInfoHeight()
+void TCalendarPane::applyDayInfoHeight()
 {
     // A panel that comes back without a height of its own takes some of the memo area, once the
     // column has a size to share.
@@ -424,44 +447,44 @@ void TfrmMemo::applyDayInfoHeight()
 
 // ---- Navigation ----
 
-void TfrmMemo::CalendarPrevYear()
+void TCalendarPane::CalendarPrevYear()
 {
     KWCalendar1->PrevYear();
     UpdateDayInfo();
 }
 
-void TfrmMemo::CalendarPrevMonth()
+void TCalendarPane::CalendarPrevMonth()
 {
     KWCalendar1->PrevMonth();
     UpdateDayInfo();
 }
 
-void TfrmMemo::CalendarToday()
+void TCalendarPane::CalendarToday()
 {
     KWCalendar1->ShowToday();
     ReportDiaryChange();
     UpdateDayInfo();
 }
 
-void TfrmMemo::CalendarNextMonth()
+void TCalendarPane::CalendarNextMonth()
 {
     KWCalendar1->NextMonth();
     UpdateDayInfo();
 }
 
-void TfrmMemo::CalendarNextYear()
+void TCalendarPane::CalendarNextYear()
 {
     KWCalendar1->NextYear();
     UpdateDayInfo();
 }
 
-void TfrmMemo::ToggleCalendarList()
+void TCalendarPane::ToggleCalendarList()
 {
     KWCalendar1->SetList(!KWCalendar1->List());
     WriteSettingInteger(REG_CalendarShowFormat, KWCalendar1->List() ? 1 : 0);
 }
 
-void TfrmMemo::ShowScheduleList()
+void TCalendarPane::ShowScheduleList()
 {
     emit scheduleListRequested();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -470,7 +493,7 @@ void TfrmMemo::ShowScheduleList()
     QApplication::restoreOverrideCursor();
 }
 
-void TfrmMemo::ShowHolidayList()
+void TCalendarPane::ShowHolidayList()
 {
     emit holidayListRequested();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -481,19 +504,19 @@ void TfrmMemo::ShowHolidayList()
 
 // ---- Mouse ----
 
-void TfrmMemo::CalendarMouseDown(int nX, int nY)
+void TCalendarPane::CalendarMouseDown(int nX, int nY)
 {
     KWCalendar1->ClickDay(nX, nY);
     ReportDiaryChange();
     UpdateDayInfo();
 }
 
-void TfrmMemo::CalendarMouseMove(int nX, int nY)
+void TCalendarPane::CalendarMouseMove(int nX, int nY)
 {
     KWCalendar1->MoveMouseDay(nX, nY);
 }
 
-void TfrmMemo::CalendarDblClick()
+void TCalendarPane::CalendarDblClick()
 {
     const TDateTime dt = KWCalendar1->GetClickDate();
     if (dt == 0)
@@ -503,9 +526,9 @@ void TfrmMemo::CalendarDblClick()
     UpdateDayInfo();
 }
 
-WriteResult TfrmMemo::AddScheduleRecord(const ScheduleFields &f)
+WriteResult TCalendarPane::AddScheduleRecord(const ScheduleFields &f)
 {
-    KWCalendar1->SetScheduleFileName(GetFileNameSchedule(false));
+    KWCalendar1->SetScheduleFileName(msScheduleFile);
     return KWCalendar1->CreateScheduleRecord(f.nLine, f.sYYYYMMDD, f.nHH, f.nNN, f.nAlarm, f.nOpen,
                                              f.nLoop, f.nKind, f.nYYYY2, f.nMM2, f.nDD2, f.sName,
                                              f.sURL, f.bAllDay);
@@ -513,47 +536,47 @@ WriteResult TfrmMemo::AddScheduleRecord(const ScheduleFields &f)
 
 // ---- Menu commands ----
 
-QString TfrmMemo::CalendarDateText() const
+QString TCalendarPane::CalendarDateText() const
 {
     return FormatDateTime(gsFormatDate, DateTimeToQDate(KWCalendar1->Date()));
 }
 
-void TfrmMemo::InsertCalendarDateAtCaret()
+void TCalendarPane::InsertCalendarDateAtCaret()
 {
-    InsertTextAtCaret(CalendarDateText() + u'\n');
+    emit insertTextRequested(CalendarDateText() + u'\n', false);
 }
 
-void TfrmMemo::InsertCalendarDateAtEnd()
+void TCalendarPane::InsertCalendarDateAtEnd()
 {
-    InsertTextAtEnd(CalendarDateText() + u'\n');
+    emit insertTextRequested(CalendarDateText() + u'\n', true);
 }
 
-void TfrmMemo::CopyCalendarDate()
+void TCalendarPane::CopyCalendarDate()
 {
     QGuiApplication::clipboard()->setText(CalendarDateText());
 }
 
-void TfrmMemo::ChangeCalendarBackColor()
+void TCalendarPane::ChangeCalendarBackColor()
 {
     QColor color = ColorFromValue(KWCalendar1->BrushColor());
-    if (!mDialogs->chooseColor(this, color))
+    if (!mChooseColor(this, color))
         return;
     const qint32 v = ColorToValue(color);
     KWCalendar1->SetBrushColor(v);
     WriteSettingInteger(REG_CalendarBrushColor, v);
 }
 
-void TfrmMemo::ChangePastDayMarkColor()
+void TCalendarPane::ChangePastDayMarkColor()
 {
     QColor color = ColorFromValue(KWCalendar1->ColorMarkPastDay());
-    if (!mDialogs->chooseColor(this, color))
+    if (!mChooseColor(this, color))
         return;
     const qint32 v = ColorToValue(color);
     KWCalendar1->SetColorMarkPastDay(v);
     WriteSettingInteger(REG_CalendarColorMarkPastDay, v);
 }
 
-void TfrmMemo::TogglePastDayMark()
+void TCalendarPane::TogglePastDayMark()
 {
     // The action has flipped its own check already.
     const bool b = mnuCalMarkPastDay->isChecked();
@@ -563,7 +586,7 @@ void TfrmMemo::TogglePastDayMark()
 
 // ---- Pane toggles: the buttons store the choice, the menu items do not ----
 
-void TfrmMemo::DayInfoButtonClick()
+void TCalendarPane::DayInfoButtonClick()
 {
     const bool b = ToolButton27->isChecked();
     mnuCalDayInfo->setChecked(b);
@@ -571,14 +594,14 @@ void TfrmMemo::DayInfoButtonClick()
     WriteSettingInteger(REG_ShowScheduleDetailMain, b ? 1 : 0);
 }
 
-void TfrmMemo::DayInfoMenuClick()
+void TCalendarPane::DayInfoMenuClick()
 {
     const bool b = mnuCalDayInfo->isChecked();
     ToolButton27->setChecked(b);
     ShowDayInfoPanel(b && !memDayInfo->document()->isEmpty());
 }
 
-void TfrmMemo::DiaryButtonClick()
+void TCalendarPane::DiaryButtonClick()
 {
     const bool b = ToolButton23->isChecked();
     mnuCalDiary->setChecked(b);
@@ -586,21 +609,21 @@ void TfrmMemo::DiaryButtonClick()
     WriteSettingInteger(REG_ShowDiary, b ? 1 : 0);
 }
 
-void TfrmMemo::DiaryMenuClick()
+void TCalendarPane::DiaryMenuClick()
 {
     const bool b = mnuCalDiary->isChecked();
     ToolButton23->setChecked(b);
     ShowDiaryPane(b);
 }
 
-void TfrmMemo::ShowDiaryPane(bool bShow)
+void TCalendarPane::ShowDiaryPane(bool bShow)
 {
     pnlDiary->setVisible(bShow);
     if (bShow)
         applyDiaryHeight();
 }
 
-void TfrmMemo::ApplyPaneToggles()
+void TCalendarPane::ApplyPaneToggles()
 {
     ToolButton27->setChecked(isOne(REG_ShowScheduleDetailMain));
     DayInfoButtonClick();
@@ -608,24 +631,26 @@ void TfrmMemo::ApplyPaneToggles()
     DiaryButtonClick();
 }
 
-bool TfrmMemo::IsDayInfoShown() const { return !memDayInfo->isHidden(); }
-bool TfrmMemo::IsDiaryShown() const { return !pnlDiary->isHidden(); }
+bool TCalendarPane::IsDayInfoShown() const { return !memDayInfo->isHidden(); }
+
+void TCalendarPane::HideDayInfo() { memDayInfo->hide(); }
+bool TCalendarPane::IsDiaryShown() const { return !pnlDiary->isHidden(); }
 
 // ---- Diary ----
 
-void TfrmMemo::UpdateDiary()
+void TCalendarPane::UpdateDiary()
 {
     if (!KWCalendar1)
         return;
     ReportDiaryResult(KWCalendar1->UpdateDiary());
 }
 
-void TfrmMemo::ReportDiaryChange()
+void TCalendarPane::ReportDiaryChange()
 {
     ReportDiaryResult(KWCalendar1->LastDiaryWrite());
 }
 
-void TfrmMemo::ReportDiaryResult(const DiaryResult &r)
+void TCalendarPane::ReportDiaryResult(const DiaryResult &r)
 {
     if (r.ok())
         return;

@@ -1,0 +1,62 @@
+#pragma once
+// The memo editor: a plain-text editor that keeps every character, knows whether the user
+// changed it, scrolls where it was left even before it is first laid out, and hands the window's
+// command keys to the window.
+#include <QKeyCombination>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QString>
+
+namespace zt {
+
+// ---- The memo editor ----
+class TMemoEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TMemoEdit(QWidget *parent = nullptr);
+
+    // The text with every character kept (U+00A0 included) and '\n' line breaks.
+    QString memoText() const;
+    // Replaces the text without counting as a user edit.
+    void setMemoText(const QString &text);
+    // Changed by the user since the last takeDirty().
+    bool takeDirty();
+    bool isDirty() const { return mbDirty; }
+
+    // First visible line. A scroll asked for before the editor was laid out waits for its first
+    // showing; until then it is also what firstVisibleLine() answers.
+    void setFirstVisibleLine(int nLine);
+    int firstVisibleLine() const;
+    // Whether the editor has been shown with a size at least once.
+    bool wasLaidOut() const { return mbLaidOut; }
+
+    // Tab stops every nChars average characters of the editor's font.
+    void SetTabStops(int nChars);
+    void setWordWrap(bool bWrap);
+
+    // Keys the editor hands to the window instead of acting on them itself (Ctrl+K is the
+    // platform's delete-to-end-of-line in the text control and must reach the separator command).
+    void setCommandKeys(const QList<QKeyCombination> &keys) { mCommandKeys = keys; }
+
+Q_SIGNALS:
+    void commandKey(QKeyCombination key);
+
+protected:
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    bool isCommandKey(const QKeyEvent *e) const;
+    void applyPendingScroll(bool bFinal = false);
+
+    QList<QKeyCombination> mCommandKeys;
+    bool mbDirty = false;
+    bool mbSettingText = false;
+    bool mbLaidOut = false;
+    int mnPendingTop = -1;
+    int mnTabChars = 4;
+};
+
+}  // namespace zt

@@ -97,6 +97,8 @@ TfrmMemo::TfrmMemo(const MainWindowSeams &seams, QWidget *parent)
     setWindowTitle(QStringLiteral("Zetto"));
     setObjectName(QStringLiteral("frmMemo"));
     BuildWindow();
+    // The tray controller exists from here on, even when the caller runs start-up itself.
+    InstallAppMessage();
     if (seams.runFormCreate)
         FormCreate();
 }
@@ -518,8 +520,9 @@ void TfrmMemo::ClearMessageShowing() { gbMessageShowing = false; }
 void TfrmMemo::InstallAppMessage()
 {
     // The tray icon and the hot-key listener; the key itself is registered once the program has
-    // created all its windows.
-    mpTray = std::make_unique<TrayController>(this, mHotKeys);
+    // created all its windows. Built once: every showing and hiding goes through it.
+    if (!mpTray)
+        mpTray = std::make_unique<TrayController>(this, mHotKeys);
 }
 
 void TfrmMemo::BuildEditorTables()
@@ -636,37 +639,19 @@ void TfrmMemo::CreateMissingMemoFiles()
 
 void TfrmMemo::ShowAtStartUp()
 {
-    if (mpTray) {
-        mpTray->ShowAtStartUp(mbStartHidden);
-        return;
-    }
-    if (!mbStartHidden)
-        ShowMainWindow();
+    mpTray->ShowAtStartUp(mbStartHidden);
 }
 
 // ---- Showing, hiding, closing ----
 
 void TfrmMemo::ShowMainWindow()
 {
-    if (mpTray) {
-        mpTray->ShowMainWindow();
-        return;
-    }
-    if (isMinimized())
-        showNormal();
-    else
-        show();
-    raise();
-    activateWindow();
+    mpTray->ShowMainWindow();
 }
 
 void TfrmMemo::HideMainWindow()
 {
-    if (mpTray) {
-        mpTray->HideMainWindow();
-        return;
-    }
-    hide();
+    mpTray->HideMainWindow();
 }
 
 void TfrmMemo::showEvent(QShowEvent *e)
@@ -724,10 +709,7 @@ bool TfrmMemo::FormCloseQuery()
         return true;
     }
     // Into the tray, or minimised where there is none, so the window can always be reached.
-    if (mpTray)
-        mpTray->HideAfterRefusedClose();
-    else
-        HideMainWindow();
+    mpTray->HideAfterRefusedClose();
     return false;
 }
 
@@ -885,16 +867,7 @@ void TfrmMemo::SaveWindowLayout()
 void TfrmMemo::SetAlwaysOnTop(bool bOn)
 {
     ToolButton26->setChecked(bOn);
-    if (mpTray) {
-        mpTray->SetAlwaysOnTop(bOn);
-        return;
-    }
-    WriteSettingInteger(REG_WinTop, bOn ? 1 : 0);
-    const bool bVisible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, bOn);
-    // Changing the flags hides the window; bring it back as it was.
-    if (bVisible)
-        show();
+    mpTray->SetAlwaysOnTop(bOn);
 }
 
 // ---- Calendar column ----

@@ -101,7 +101,7 @@ public:
     bool FormCloseQuery();
     void FormShow();
     void FormDestroy();
-    // Tray icon, hot key and window visibility (null until FormCreate's step 5).
+    // Tray icon, hot key and window visibility.
     TrayController *tray() const { return mpTray.get(); }
 
     // ---- Paths (the data locations of the program) ----

@@ -384,6 +384,7 @@ private:
     void ShowDiaryPane(bool bShow);
     void ReportDiaryChange();
     void ReportDiaryResult(const DiaryResult &r);
+    void ReportUnreadableDataFile(const QString &path, bool bLoaded, bool &bReported);
     void BuildStatusBar();
     void BuildMemoMenu();
     void BuildClockMenu();
@@ -405,6 +406,10 @@ private:
     std::unique_ptr<IUrlOpener> mOwnUrls;
     std::unique_ptr<IProgramLauncher> mOwnPrograms;
     IMessageBoxes *mBoxes = nullptr;
+    // Failures already told to the user, so a run of them is told once.
+    bool mbHolidayUnreadable = false;
+    bool mbScheduleUnreadable = false;
+    QString msDiaryFailure;
     IMainDialogs *mDialogs = nullptr;
     IUrlOpener *mUrls = nullptr;
     IProgramLauncher *mPrograms = nullptr;

@@ -532,7 +532,7 @@ const LookupTable<THolidayRecord> &HolidayTable::Holidays() const
     mAll = std::make_unique<LookupTable<THolidayRecord>>(Duplicates::Ignore);
     int lastYear = 0;
     for (const Rule &r : mRules)
-        lastYear = std::max(lastYear, r.last);
+        lastYear = std::max(lastYear, r.last + (r.furikae ? 1 : 0));  // a substitute of the 31st
     // Chains may run on past the last rule's year.
     for (int y = 1; y <= lastYear || (y > 1 && !year(y - 1).carriesOut.empty()); ++y) {
         for (auto &[key, name] : YearHolidays(y))

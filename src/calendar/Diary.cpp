@@ -186,7 +186,7 @@ DiaryResult DiaryStore::WriteDiary(const QDate &dt)
     const WriteResult w = writeFileAtomic(path, encodeReadBack(asFileText(text), encoding));
     if (!w.ok) {
         r.status = DiaryStatus::Failed;
-        r.error = QStringLiteral("日記を保存できません: ") + path + u'\n' + w.error;
+        r.error = writeFailureText(path, w);
         return r;
     }
     AddDiary(key);

@@ -382,6 +382,8 @@ WriteResult ScheduleStore::SaveScheduleFile()
     TextEncoding used = mScheduleEncoding;
     const QByteArray bytes = encodeReadBack(joinLinesCrLf(sorted), mScheduleEncoding, &used);
     r = writeFileAtomic(msFileNameSchedule, bytes);
+    if (!r.ok)
+        r.error = writeFailureText(msFileNameSchedule, r);
     if (r.ok) {
         msScheduleDatas = std::move(sorted);
         mScheduleEncoding = used;

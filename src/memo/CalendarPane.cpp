@@ -21,6 +21,7 @@
 #include "app/FormatDateTime.h"
 #include "calendar/KWCalendar.h"
 #include "memo/ZTMainShared.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/TextCodec.h"
 #include "schedule/ScheduleEditorLogic.h"
@@ -356,12 +357,30 @@ void TCalendarPane::ApplyCalendarSettings()
 
 void TCalendarPane::ReloadHolidays()
 {
-    KWCalendar1->LoadHolidayFile(msHolidayFile);
+    ReportUnreadableDataFile(msHolidayFile, KWCalendar1->LoadHolidayFile(msHolidayFile),
+                             mbHolidayUnreadable);
 }
 
 void TCalendarPane::ReloadSchedules()
 {
-    KWCalendar1->LoadScheduleFile(msScheduleFile);
+    ReportUnreadableDataFile(msScheduleFile, KWCalendar1->LoadScheduleFile(msScheduleFile),
+                             mbScheduleUnreadable);
+}
+
+// A data file that is there but cannot be read (a folder of that name, no permission, a pipe) is
+// told once, until it reads again; the calendar goes on without it and never writes over it. A
+// missing file is no error.
+void TCalendarPane::ReportUnreadableDataFile(const QString &path, bool bLoaded, bool &bReported)
+{
+    const ReadResult r = bLoaded ? ReadResult{{}, true, true, 0, {}} : readFile(path);
+    if (!r.exists || r.ok) {
+        bReported = false;
+        return;
+    }
+    if (bReported)
+        return;
+    bReported = true;
+    mBoxes->error(readFailureText(path, r));
 }
 
 void TCalendarPane::InitCalendarDiary()
@@ -652,8 +671,15 @@ void TCalendarPane::ReportDiaryChange()
 
 void TCalendarPane::ReportDiaryResult(const DiaryResult &r)
 {
-    if (r.ok())
+    if (r.ok()) {
+        if (r.status != DiaryStatus::Nothing)
+            msDiaryFailure.clear();
         return;
+    }
+    // The diary is saved every 30 seconds: the same failure again is not told again.
+    if (r.error == msDiaryFailure)
+        return;
+    msDiaryFailure = r.error;
     mBoxes->show(r.error, QString(), BoxIcon::Warning, BoxButtons::Ok);
 }
 

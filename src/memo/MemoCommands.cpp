@@ -132,19 +132,19 @@ FileOutputResult WriteTextFile(const QString &path, const QString &text, TextEnc
     const WriteResult w = writeFileAtomic(path, bytes);
     r.ok = w.ok;
     if (!w.ok)
-        r.error = QStringLiteral("%1 に書き込めません\r\n%2").arg(path, w.error);
+        r.error = writeFailureText(path, w);
     return r;
 }
 
 FileOutputResult AppendTextToFile(const QString &path, const QString &text, TextEncoding preferred)
 {
-    bool ok = false, exists = false;
-    const QByteArray old = readFileBytes(path, &ok, &exists);
-    if (!exists || (ok && old.isEmpty()))
+    const ReadResult in = readFile(path);
+    const QByteArray &old = in.bytes;
+    if (!in.exists || (in.ok && old.isEmpty()))
         return WriteTextFile(path, text + u'\n', preferred);
     FileOutputResult r;
-    if (!ok) {
-        r.error = QStringLiteral("%1 を読み込めません").arg(path);
+    if (!in.ok) {
+        r.error = readFailureText(path, in);
         return r;
     }
     const DecodedText d = decodeText(old);
@@ -169,7 +169,7 @@ FileOutputResult AppendTextToFile(const QString &path, const QString &text, Text
     const WriteResult w = writeFileAtomic(path, old + bytes);
     r.ok = w.ok;
     if (!w.ok)
-        r.error = QStringLiteral("%1 に書き込めません\r\n%2").arg(path, w.error);
+        r.error = writeFailureText(path, w);
     return r;
 }
 

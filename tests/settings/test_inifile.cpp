@@ -1,5 +1,6 @@
 #include "settings/IniFile.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace zt;
@@ -21,6 +22,7 @@ private slots:
     void mixedEncodingLines();
     void newLines_data();
     void newLines();
+    void randomFilesKeepEveryValue();
     void removeAndList();
 };
 
@@ -316,6 +318,43 @@ void TestIniFile::newLines()
     const IniFile back = IniFile::fromBytes(out);
     QCOMPARE(back.value(QStringLiteral("A"), QStringLiteral("new")), std::optional<QString>(value));
     QCOMPARE(back.value(QStringLiteral("A"), QStringLiteral("k")), before.value(QStringLiteral("A"), QStringLiteral("k")));
+}
+
+// Files made of lines in every encoding, with every kind of break: unchanged they keep their bytes;
+// with one value set, that value reads back and no other value reads otherwise.
+void TestIniFile::randomFilesKeepEveryValue()
+{
+    const QList<QByteArray> values = {
+        "x", utf8("仕事"), sjis("日記"), sjis("ﾃｽﾄｱ"), utf8("café"), QByteArray("\x81 \xff"), utf8("ＭＳ ゴシック"),
+        QByteArray("\xe6\x97\xa5\xff"), utf8("😀"), sjis("①髙"),
+    };
+    const QStringList newValues = {QStringLiteral("新しい"), QStringLiteral("ﾃｽﾄ"), QStringLiteral("café"),
+                                   QStringLiteral("😀"), QStringLiteral("plain"), QStringLiteral("①")};
+    const QList<QByteArray> breaks = {"\r\n", "\n", "\r"};
+    QRandomGenerator rng(12);
+    for (int round = 0; round < 500; ++round) {
+        QByteArray bytes = rng.bounded(6) == 0 ? QByteArray("\xef\xbb\xbf") : QByteArray();
+        bytes += "[S]" + breaks[rng.bounded(3)];
+        const int keys = int(rng.bounded(1, 6));
+        for (int k = 0; k < keys; ++k)
+            bytes += "k" + QByteArray::number(k) + "=" + values[rng.bounded(values.size())] + breaks[rng.bounded(3)];
+        if (rng.bounded(3) == 0)
+            bytes.chop(1);
+        const IniFile before = IniFile::fromBytes(bytes);
+        QCOMPARE(before.toBytes(), bytes);
+        IniFile ini = before;
+        const QString key = rng.bounded(2) ? QStringLiteral("k0") : QStringLiteral("new");
+        const QString value = newValues[rng.bounded(newValues.size())];
+        ini.setValue(QStringLiteral("S"), key, value);
+        const IniFile back = IniFile::fromBytes(ini.toBytes());
+        QCOMPARE(back.value(QStringLiteral("S"), key), std::optional<QString>(value));
+        for (int k = 0; k < keys; ++k) {
+            const QString other = QStringLiteral("k%1").arg(k);
+            if (other != key)
+                QVERIFY2(back.value(QStringLiteral("S"), other) == before.value(QStringLiteral("S"), other),
+                         bytes.toHex(' ').constData());
+        }
+    }
 }
 
 void TestIniFile::removeAndList()

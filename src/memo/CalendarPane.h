@@ -112,8 +112,13 @@ private:
     void ShowDayInfoPanel(bool bShow);
     void ShowDiaryPane(bool bShow);
     void ReportDiaryResult(const DiaryResult &r);
+    void ReportUnreadableDataFile(const QString &path, bool bLoaded, bool &bReported);
 
     IMessageBoxes *mBoxes;
+    // Failures already told to the user, so a run of them is told once.
+    bool mbHolidayUnreadable = false;
+    bool mbScheduleUnreadable = false;
+    QString msDiaryFailure;
     std::function<bool(QWidget *, QColor &)> mChooseColor;
     QString msHolidayFile, msScheduleFile, msDiaryFolder;
 

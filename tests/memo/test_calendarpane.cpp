@@ -418,21 +418,21 @@ void TestCalendarPane::diaryWriteFailureToldOnce()
         ~Reset() { setAtomicWriteFaultsForTest({}); }
     } reset;
     setAtomicWriteFaultsForTest({0, 0, 0});
-    w->DiaryEdit()->setPlainText(QStringLiteral("満杯の日"));
+    w->calendarPane()->DiaryEdit()->setPlainText(QStringLiteral("満杯の日"));
     for (int i = 0; i < 3; ++i)
         w->Timer2_DiaryTimer();
     QCOMPARE(fx.boxes.shown.size(), 1);
     QVERIFY2(fx.boxes.shown[0].contains(QStringLiteral("「20240515.txt」"))
                  && fx.boxes.shown[0].contains(QStringLiteral("空き容量がありません")),
              qPrintable(fx.boxes.shown[0]));
-    QCOMPARE(w->DiaryEdit()->toPlainText(), QStringLiteral("満杯の日"));
+    QCOMPARE(w->calendarPane()->DiaryEdit()->toPlainText(), QStringLiteral("満杯の日"));
     QVERIFY(!QFile::exists(file));
 
     setAtomicWriteFaultsForTest({});
     w->Timer2_DiaryTimer();
     QCOMPARE(readFileBytes(file), encodeText(QStringLiteral("満杯の日\r\n"), TextEncoding::Cp932));
     setAtomicWriteFaultsForTest({0, 0, 0});
-    w->DiaryEdit()->setPlainText(QStringLiteral("また満杯"));
+    w->calendarPane()->DiaryEdit()->setPlainText(QStringLiteral("また満杯"));
     w->Timer2_DiaryTimer();
     w->Timer2_DiaryTimer();
     QCOMPARE(fx.boxes.shown.size(), 2);
@@ -454,13 +454,13 @@ void TestCalendarPane::unreadableCalendarFilesToldOnce()
     QVERIFY2(all.contains(QStringLiteral("「Schedule.dat」を読み込めません")), qPrintable(all));
     QVERIFY2(all.contains(QStringLiteral("「Holiday.dat」を読み込めません")), qPrintable(all));
     QVERIFY(all.contains(QStringLiteral("通常のファイルではありません")));
-    QVERIFY(w->Calendar()->IsHoliday(QStringLiteral("20240503")));
+    QVERIFY(w->calendarPane()->Calendar()->IsHoliday(QStringLiteral("20240503")));
 
     ScheduleFields f;
     f.sYYYYMMDD = QStringLiteral("20240520");
     f.nHH = 9;
     f.sName = QStringLiteral("会議");
-    QVERIFY(!w->AddScheduleRecord(f).ok);
+    QVERIFY(!w->calendarPane()->AddScheduleRecord(f).ok);
     w->ReloadHolidays();
     w->ReloadSchedules();
     QCOMPARE(fx.boxes.shown.size(), 2);  // said once
@@ -471,7 +471,7 @@ void TestCalendarPane::unreadableCalendarFilesToldOnce()
     QVERIFY(QDir(fx.path(QStringLiteral("Holiday.dat"))).removeRecursively());
     fx.writeText(QStringLiteral("Holiday.dat"), QStringLiteral("0520,2024,2024,テスト休日\r\n"));
     w->ReloadHolidays();
-    QVERIFY(w->Calendar()->IsHoliday(QStringLiteral("20240520")));
+    QVERIFY(w->calendarPane()->Calendar()->IsHoliday(QStringLiteral("20240520")));
     QCOMPARE(fx.boxes.shown.size(), 2);
     QVERIFY(QFile::remove(fx.path(QStringLiteral("Holiday.dat"))));
     QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("Holiday.dat")));

@@ -13,6 +13,7 @@
 
 #include "calendar/KWCalendar.h"
 #include "platform/AtomicFile.h"
+#include "fakes/FakeClock.h"
 #include "platform/Clock.h"
 #include "platform/TextCodec.h"
 

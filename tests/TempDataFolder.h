@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "app/DataLocations.h"
+#include "fakes/FakeClock.h"
 #include "platform/Clock.h"
 #include "settings/ZTIniFile.h"
 

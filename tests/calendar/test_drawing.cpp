@@ -8,6 +8,7 @@
 #include "calendar/Diary.h"
 #include "calendar/KWCalendarCore.h"
 #include "calendar/Schedules.h"
+#include "fakes/FakeClock.h"
 #include "platform/Clock.h"
 
 #include <memory>

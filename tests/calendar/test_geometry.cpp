@@ -3,6 +3,7 @@
 
 #include "calendar/CalendarGeometry.h"
 #include "calendar/KWCalendarCore.h"
+#include "fakes/FakeClock.h"
 #include "platform/Clock.h"
 
 using namespace zt;

@@ -6,6 +6,7 @@
 #include "calendar/KWCalendar.h"
 #include "platform/SystemColors.h"
 #include "platform/FontFallback.h"
+#include "fakes/FakeClock.h"
 #include "platform/Clock.h"
 
 #include <QFontDatabase>

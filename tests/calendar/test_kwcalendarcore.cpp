@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "calendar/KWCalendarCore.h"
+#include "fakes/FakeClock.h"
 #include "platform/Clock.h"
 
 using namespace zt;

@@ -3,6 +3,7 @@
 // schedule by double-clicking a day.
 #include <QApplication>
 
+#include "fakes/ScriptedBoxes.h"
 #include "TempDataFolder.h"
 #include <QClipboard>
 #include <QDateEdit>
@@ -36,16 +37,6 @@
 using namespace zt;
 
 namespace {
-
-class ScriptedBoxes : public IMessageBoxes {
-public:
-    QStringList shown;
-    BoxAnswer show(const QString &text, const QString &, BoxIcon, BoxButtons b) override
-    {
-        shown << text;
-        return b == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
-    }
-};
 
 class NoDialogs : public IMainDialogs {
 public:

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 
+#include "fakes/ScriptedBoxes.h"
 #include "TempDataFolder.h"
 #include <QFile>
 #include <QMenu>
@@ -29,19 +30,6 @@
 using namespace zt;
 
 namespace {
-
-class ScriptedBoxes : public IMessageBoxes {
-public:
-    QList<BoxAnswer> answers;  // taken in order; Ok/No once they run out
-    QStringList shown;
-    BoxAnswer show(const QString &text, const QString &, BoxIcon, BoxButtons b) override
-    {
-        shown << text;
-        if (!answers.isEmpty())
-            return answers.takeFirst();
-        return b == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::No;
-    }
-};
 
 class ScriptedDialogs : public IMainDialogs {
 public:

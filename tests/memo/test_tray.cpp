@@ -8,9 +8,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "fakes/FakeHotKeys.h"
 #include "app/Globals.h"
 #include "memo/ZTMainTray.h"
 #include "platform/AtomicFile.h"
+#include "fakes/FakeClock.h"
 #include "platform/Clock.h"
 #include "platform/HotKeyService.h"
 #include "settings/ZTIniFile.h"
@@ -19,21 +21,6 @@ using namespace zt;
 using Result = IHotKeyBackend::Result;
 
 namespace {
-
-class FakeHotKeys : public IHotKeyBackend {
-public:
-    Result result = Result::Ok;
-    QStringList calls;
-
-    Result registerHotKey(HotKeySource source) override
-    {
-        static const char *names[] = {"Pause", "Shift", "Ctrl"};
-        calls << QString::fromLatin1(names[int(source)]);
-        return result;
-    }
-    void unregisterHotKey() override { calls << QStringLiteral("release"); }
-    void press() { pressed(); }
-};
 
 // A main window stand-in that closes the way the real one does: the exit flag lets the close
 // through, otherwise it is refused and the window leaves the screen.

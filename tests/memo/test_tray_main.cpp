@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "fakes/FakeHotKeys.h"
 #include "TempDataFolder.h"
 
 #include "app/DataLocations.h"
@@ -32,18 +33,6 @@ public:
         shown << text;
         return BoxAnswer::Ok;
     }
-};
-
-class FakeHotKeys : public IHotKeyBackend {
-public:
-    QStringList calls;
-    Result registerHotKey(HotKeySource) override
-    {
-        calls << QStringLiteral("register");
-        return Result::Ok;
-    }
-    void unregisterHotKey() override { calls << QStringLiteral("release"); }
-    void press() { pressed(); }
 };
 
 // A data folder of its own with the settings pointed at it, and the main window over it.
@@ -176,7 +165,7 @@ void TestTrayMain::hotKeyShowsAndHides()
     Fixture fx("[Zetto]\r\nAnimation=0\r\n[PauseKey]\r\nKind=2\r\nSS=1\r\n");
     TfrmMemo *w = fx.create(true);
     w->tray()->hotKeys()->RegisterAtStartup();
-    QCOMPARE(fx.keys.calls, QStringList{"register"});
+    QCOMPARE(fx.keys.calls, QStringList{"Pause"});
     w->ShowAtStartUp();
     QTRY_VERIFY(!w->tray()->isAnimating());
 

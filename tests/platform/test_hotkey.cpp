@@ -2,6 +2,7 @@
 // and the lone Shift/Ctrl tap.
 #include <QtTest>
 
+#include "fakes/FakeClock.h"
 #include "platform/Clock.h"
 #include "platform/HotKeyLogic.h"
 

@@ -12,7 +12,9 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
+#include "fakes/ScriptedBoxes.h"
 #include "app/Globals.h"
+#include "fakes/FakeClock.h"
 #include "platform/Clock.h"
 #include "schedule/RepeatChoiceFor.h"
 #include "schedule/ZTSchedule.h"
@@ -23,17 +25,6 @@ using namespace zt;
 Q_DECLARE_METATYPE(zt::RepeatChoice)
 
 namespace {
-
-class ScriptedBoxes : public IMessageBoxes {
-public:
-    QList<BoxAnswer> answers;
-    QStringList texts;
-    BoxAnswer show(const QString &text, const QString &, BoxIcon, BoxButtons) override
-    {
-        texts << text;
-        return answers.isEmpty() ? BoxAnswer::Ok : answers.takeFirst();
-    }
-};
 
 class FakeUrls : public IUrlOpener {
 public:
@@ -424,7 +415,7 @@ void TestScheduleDialog::modifyAndSaveAsNew()
     QCOMPARE(mRows.calls[1].f.nNN, 0);
     QCOMPARE(mRows.calls[1].f.nAlarm, 0);
     // The launch was cleared for the all-day record, then the address brought the question.
-    QCOMPARE(mBoxes.texts, QStringList{QStringLiteral("指定時刻にブラウザ起動をしますか？")});
+    QCOMPARE(mBoxes.shown, QStringList{QStringLiteral("指定時刻にブラウザ起動をしますか？")});
 
     // Closing after a modify hands nothing on.
     d.SetMode(1);
@@ -448,9 +439,9 @@ void TestScheduleDialog::calendarSaveFailureKeepsDialogOpen()
     d.cmdAddClick();
     QVERIFY(d.isVisible());
     QCOMPARE(mCreated.size(), 1);
-    QCOMPARE(mBoxes.texts.size(), 1);
-    QVERIFY(mBoxes.texts[0].startsWith(QStringLiteral("予定を保存できませんでした。")));
-    QVERIFY(mBoxes.texts[0].contains(QStringLiteral("/data/Schedule.dat")));
+    QCOMPARE(mBoxes.shown.size(), 1);
+    QVERIFY(mBoxes.shown[0].startsWith(QStringLiteral("予定を保存できませんでした。")));
+    QVERIFY(mBoxes.shown[0].contains(QStringLiteral("/data/Schedule.dat")));
     QCOMPARE(d.txtName->text(), QStringLiteral("会議"));
     // A second try that succeeds adds the record once.
     mCreateResult = WriteResult{true, {}};
@@ -471,13 +462,13 @@ void TestScheduleDialog::validationKeepsInputAndFocus()
     d.cmdAddClick();
     QVERIFY(d.isVisible());
     QVERIFY(mCreated.isEmpty());
-    QCOMPARE(mBoxes.texts, QStringList{QStringLiteral("URLを入力してください。")});
+    QCOMPARE(mBoxes.shown, QStringList{QStringLiteral("URLを入力してください。")});
     QCOMPARE(d.txtURL->text(), QStringLiteral("file:///etc/passwd"));
     QCOMPARE(d.txtName->text(), QStringLiteral("会議"));
     QCOMPARE(d.focusWidget(), static_cast<QWidget *>(d.txtURL));
     d.txtName->clear();
     d.cmdAddClick();
-    QCOMPARE(mBoxes.texts.last(), QStringLiteral("内容を入力してください。"));
+    QCOMPARE(mBoxes.shown.last(), QStringLiteral("内容を入力してください。"));
     QCOMPARE(d.focusWidget(), static_cast<QWidget *>(d.txtName));
 }
 
@@ -488,10 +479,10 @@ void TestScheduleDialog::openNowRefusesOtherSchemes()
     d.show();
     d.txtURL->clear();
     d.cmdURLClick();  // empty: nothing at all
-    QVERIFY(mBoxes.texts.isEmpty());
+    QVERIFY(mBoxes.shown.isEmpty());
     d.txtURL->setText(QStringLiteral("file:///etc/passwd"));
     d.cmdURLClick();
-    QCOMPARE(mBoxes.texts, QStringList{QStringLiteral("URLを入力してください。")});
+    QCOMPARE(mBoxes.shown, QStringList{QStringLiteral("URLを入力してください。")});
     d.txtURL->setText(QStringLiteral("https://example.com/page"));
     d.cmdURLClick();
     QCOMPARE(mUrls.opened, QStringList{QStringLiteral("https://example.com/page")});

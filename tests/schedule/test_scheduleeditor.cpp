@@ -1,6 +1,7 @@
 // The schedule editor's rules: kinds and buttons, the two previews, and the checks of a save.
 #include <QtTest>
 
+#include "fakes/ScriptedBoxes.h"
 #include "calendar/Schedules.h"
 #include "schedule/RepeatChoiceFor.h"
 #include "schedule/ScheduleEditorLogic.h"
@@ -14,19 +15,6 @@ Q_DECLARE_METATYPE(zt::BoxAnswer)
 namespace {
 
 // Answers questions from a script and remembers every box.
-class ScriptedBoxes : public IMessageBoxes {
-public:
-    QList<BoxAnswer> answers;
-    QStringList texts;
-    QList<BoxIcon> icons;
-    BoxAnswer show(const QString &text, const QString &, BoxIcon icon, BoxButtons) override
-    {
-        texts << text;
-        icons << icon;
-        return answers.isEmpty() ? BoxAnswer::Ok : answers.takeFirst();
-    }
-};
-
 // How many days the calendar's expansion enters for a repeating record of that kind.
 int expandedCount(const QDate &start, const QDate &end, int kind)
 {
@@ -306,12 +294,12 @@ void TestScheduleEditor::saveChecks()
     ScriptedBoxes b;
     b.answers = answers;
     const ScheduleSaveCheck r = PrepareScheduleSave(form, 4, b);
-    QCOMPARE(b.texts, boxes);
+    QCOMPARE(b.shown, boxes);
     QCOMPARE(int(r.focus), focus);
     QCOMPARE(r.ok, focus == int(ScheduleField::None));
     // Validation messages are plain; only the question carries an icon.
-    for (int i = 0; i < b.texts.size(); ++i)
-        QCOMPARE(b.icons[i], b.texts[i].endsWith(u'？') ? BoxIcon::Question : BoxIcon::None);
+    for (int i = 0; i < b.shown.size(); ++i)
+        QCOMPARE(b.icons[i], b.shown[i].endsWith(u'？') ? BoxIcon::Question : BoxIcon::None);
     if (!r.ok)
         return;
     QCOMPARE(r.rec.nLine, 4);
@@ -333,7 +321,7 @@ void TestScheduleEditor::saveStoresLineBreakFreeRecord()
     f.sURL = QStringLiteral("http://example.com/\n");
     ScheduleSaveCheck r = PrepareScheduleSave(f, -7, b);
     QVERIFY(r.ok);
-    QVERIFY(b.texts.isEmpty());
+    QVERIFY(b.shown.isEmpty());
     ScheduleFields want{-1, QStringLiteral("20240510"), 0, 0, 0, 0, 0, 0, 2024, 5, 10,
                         QStringLiteral("行1行2"), QStringLiteral("http://example.com/"), true};
     QVERIFY(r.rec == want);

@@ -19,6 +19,18 @@ QString dayKeyOf(const QDate &dt)
     return QString::asprintf("%.4d%.2d%.2d", dt.year(), dt.month(), dt.day());
 }
 
+// The bytes of the editor's text as the day's file: every line ends with CR LF. The file's own
+// bytes when its lines are the editor's lines (whatever its line ends or final break), else the
+// edit laid over them.
+QByteArray diaryBytes(const KnownFile &file, const QString &text)
+{
+    const QStringList lines = splitLines(text);
+    if (file.stamp.exists && splitLines(decodeText(file.bytes).text) == lines)
+        return file.bytes;
+    return bytesForText(file.stamp.exists ? file.bytes : QByteArray(), joinLinesCrLf(lines),
+                        TextEncoding::Cp932);
+}
+
 }  // namespace
 
 QString DiaryTitleText(const QString &sFormat, const QDate &dt, const QString &sRokuyou,
@@ -133,7 +145,7 @@ bool DiaryStore::IsDiaryEdited() const
     const QString text = FDiaryMemo->diaryText();
     if (!mShown.stamp.exists)
         return !text.isEmpty();
-    return text.isEmpty() || bytesForText(mShown.bytes, text, TextEncoding::Cp932) != mShown.bytes;
+    return text.isEmpty() || diaryBytes(mShown, text) != mShown.bytes;
 }
 
 DiaryResult DiaryStore::ReloadIfChangedOutside()
@@ -194,8 +206,7 @@ DiaryResult DiaryStore::WriteDiary(const QDate &dt)
             return r;
         }
     }
-    const QByteArray bytes = text.isEmpty() ? QByteArray()
-                                            : bytesForText(file.bytes, text, TextEncoding::Cp932);
+    const QByteArray bytes = text.isEmpty() ? QByteArray() : diaryBytes(file, text);
     const bool same = text.isEmpty() ? !file.stamp.exists : (file.stamp.exists && bytes == file.bytes);
 
     if (!IsDiaryWritableDate(dt)) {

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include "platform/AtomicFile.h"
-#include "platform/FileStampShim.h"
 
 namespace zt {
 
@@ -137,7 +136,7 @@ QByteArray bytesForText(const QByteArray &known, const QString &text, TextEncodi
                         TextEncoding *used)
 {
     TextEncoding enc = encodingIfNew;
-    QByteArray out = shim::encodeEdited(known, text, encodingIfNew, &enc);
+    QByteArray out = encodeEdited(known, text, encodingIfNew, &enc);
     if (out != known && splitLines(decodeText(out).text) != splitLines(text)) {
         enc = TextEncoding::Utf8Bom;
         out = encodeText(text, enc);

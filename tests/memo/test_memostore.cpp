@@ -569,9 +569,11 @@ void TestMemoStore::writeMemoOneAndIsUpdate()
     QVERIFY(fx.store->IsUpdateMemo(-1, QStringLiteral("x")));
     QVERIFY(fx.store->IsUpdateMemo(30, QStringLiteral("x")));
 
-    // Written unconditionally, even with the same text.
+    // The same text is already in the file: nothing to write, and that is a success.
     QVERIFY(fx.store->WriteMemoOne(4, QStringLiteral("same\r\n")));
-    QVERIFY(!fx.untouched(4));
+    QVERIFY(fx.untouched(4));
+    QVERIFY(fx.store->WriteMemoOne(4, QStringLiteral("changed\r\n")));
+    QCOMPARE(fx.bytes(4), QByteArray("changed\r\n"));
     QVERIFY(fx.store->WriteMemoOne(5, QStringLiteral("restored\r\nline")));
     QCOMPARE(fx.bytes(5), QByteArray("restored\r\nline"));
     QCOMPARE(fx.store->text(5), QStringLiteral("restored\nline"));

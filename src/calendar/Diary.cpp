@@ -19,16 +19,22 @@ QString dayKeyOf(const QDate &dt)
     return QString::asprintf("%.4d%.2d%.2d", dt.year(), dt.month(), dt.day());
 }
 
-// The bytes of the editor's text as the day's file: every line ends with CR LF. The file's own
-// bytes when its lines are the editor's lines (whatever its line ends or final break), else the
-// edit laid over them.
+// The bytes of the editor's text as the day's file: every line ends with CR LF (the last one too,
+// unless the file was written without a final break by another program). The file's own bytes
+// when its lines are the editor's lines (whatever its line ends), else the edit laid over them.
 QByteArray diaryBytes(const KnownFile &file, const QString &text)
 {
     const QStringList lines = splitLines(text);
-    if (file.stamp.exists && splitLines(decodeText(file.bytes).text) == lines)
-        return file.bytes;
-    return bytesForText(file.stamp.exists ? file.bytes : QByteArray(), joinLinesCrLf(lines),
-                        TextEncoding::Cp932);
+    QString fileText;
+    if (file.stamp.exists) {
+        fileText = decodeText(file.bytes).text;
+        if (splitLines(fileText) == lines)
+            return file.bytes;
+    }
+    QString out = joinLinesCrLf(lines);
+    if (!fileText.isEmpty() && !fileText.endsWith(u'\n') && !fileText.endsWith(u'\r'))
+        out.chop(2);
+    return bytesForText(file.stamp.exists ? file.bytes : QByteArray(), out, TextEncoding::Cp932);
 }
 
 }  // namespace

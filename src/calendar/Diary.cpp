@@ -134,10 +134,8 @@ DiaryResult DiaryStore::ReadDiary(const QDate &dt)
     }
     mShown = file;
     const DecodedText d = decodeText(file.bytes);
-    if (d.hadInvalidBytes && !mToldUndecodable.contains(path)) {
-        mToldUndecodable << path;
-        mNotices << undecodableBytesMessage(path);
-    }
+    if (d.hadInvalidBytes)
+        mNotices.undecodable(path);
     FDiaryMemo->setDiaryText(exists ? splitLines(d.text).join(u'\n') : QString());
     FDiaryMemo->setDiaryReadOnly(!IsDiaryWritableDate(dt));
     r.status = DiaryStatus::Read;
@@ -182,13 +180,6 @@ DiaryResult DiaryStore::ReloadIfChangedOutside()
     }
     // Changed on both sides: the editor's text is written, the other version kept.
     return WriteDiary(mdtDiaryRead);
-}
-
-QStringList DiaryStore::TakeNotices()
-{
-    QStringList n;
-    n.swap(mNotices);
-    return n;
 }
 
 DiaryResult DiaryStore::WriteDiary(const QDate &dt)
@@ -244,7 +235,7 @@ DiaryResult DiaryStore::WriteDiary(const QDate &dt)
                 r.error = writeFailureText(copy, c);
                 return r;
             }
-            mNotices << outsideKeptMessage(path, copy);
+            mNotices.kept(path, copy);
         }
         if (QFileInfo::exists(path) && !QFile::remove(path)) {
             r.status = DiaryStatus::Failed;
@@ -267,7 +258,7 @@ DiaryResult DiaryStore::WriteDiary(const QDate &dt)
     }
     const GuardedWrite g = writeGuarded(file, bytes, clock().now());
     if (!g.outsideCopy.isEmpty())
-        mNotices << outsideKeptMessage(path, g.outsideCopy);
+        mNotices.kept(path, g.outsideCopy);
     if (!g.write.ok) {
         r.status = DiaryStatus::Failed;
         r.error = writeFailureText(path, g.write);

@@ -163,10 +163,8 @@ bool HolidayTable::LoadHolidayFile(const QString &sFileName)
         return false;
     }
     const DecodedText decoded = decodeText(file.bytes);
-    if (decoded.hadInvalidBytes && !mToldUndecodable.contains(sFileName)) {
-        mToldUndecodable << sFileName;
-        mNotices << undecodableBytesMessage(sFileName);
-    }
+    if (decoded.hadInvalidBytes)
+        mNotices.undecodable(sFileName);
     mFile = file;
     msFileNameHoliday = sFileName;
     msHolidayDatas = splitLines(decoded.text);
@@ -175,26 +173,6 @@ bool HolidayTable::LoadHolidayFile(const QString &sFileName)
         AddHolidayRule(i, msHolidayDatas[i], false);
     mHolidays.Sort();
     return true;
-}
-
-bool HolidayTable::IsHolidayFileChangedOutside()
-{
-    if (!mFile.known)
-        return false;
-    const OutsideLook look = lookOutside(mFile);
-    if (look.state == OutsideLook::Deleted) {
-        // The program keeps what it shows; the file is made again at the next save.
-        mFile = KnownFile{mFile.path, {}, FileStamp::missing(), true};
-        return false;
-    }
-    return look.state == OutsideLook::Changed;
-}
-
-QStringList HolidayTable::TakeNotices()
-{
-    QStringList n;
-    n.swap(mNotices);
-    return n;
 }
 
 WriteResult HolidayTable::SaveHolidayFile()
@@ -211,7 +189,7 @@ WriteResult HolidayTable::SaveHolidayFile()
     // A file another program changed since it was read is kept beside ours.
     const GuardedWrite g = writeGuarded(mFile, bytes, clock().now());
     if (!g.outsideCopy.isEmpty())
-        mNotices << outsideKeptMessage(msFileNameHoliday, g.outsideCopy);
+        mNotices.kept(msFileNameHoliday, g.outsideCopy);
     if (g.write.ok)
         mFileEncoding = used;
     return g.write;

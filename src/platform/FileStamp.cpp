@@ -132,6 +132,38 @@ OutsideLook lookOutside(KnownFile &file)
     return look;
 }
 
+bool changedOutsideForReload(KnownFile &file)
+{
+    if (!file.known)
+        return false;
+    const OutsideLook look = lookOutside(file);
+    if (look.state == OutsideLook::Deleted) {
+        file = KnownFile{file.path, {}, FileStamp::missing(), true};
+        return false;
+    }
+    return look.state == OutsideLook::Changed;
+}
+
+void FileNotices::kept(const QString &path, const QString &copy)
+{
+    m_pending << outsideKeptMessage(path, copy);
+}
+
+void FileNotices::undecodable(const QString &path)
+{
+    if (m_toldUndecodable.contains(path))
+        return;
+    m_toldUndecodable << path;
+    m_pending << undecodableBytesMessage(path);
+}
+
+QStringList FileNotices::take()
+{
+    QStringList n;
+    n.swap(m_pending);
+    return n;
+}
+
 QByteArray bytesForText(const QByteArray &known, const QString &text, TextEncoding encodingIfNew,
                         TextEncoding *used)
 {

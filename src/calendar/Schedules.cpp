@@ -392,6 +392,8 @@ WriteResult ScheduleStore::SaveScheduleFile()
     if (!g.outsideCopy.isEmpty())
         mNotices.kept(msFileNameSchedule, g.outsideCopy);
     r = g.write;
+    if (!r.ok)
+        r.error = writeFailureText(msFileNameSchedule, r);
     if (r.ok) {
         msScheduleDatas = std::move(sorted);
         mScheduleEncoding = used;

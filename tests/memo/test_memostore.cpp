@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 #include <memory>
 
 #include "memo/MemoFakes.h"
@@ -614,10 +615,28 @@ void TestMemoStore::positions_data()
                                             << QList<int>{0, 1, 5};
     QTest::newRow("inside CR LF lands before it") << abc << QList<int>{0, 3, 0} << QList<int>{0, 2, 0}
                                                   << QList<int>{0, 2, 0};
-    QTest::newRow("beyond the end") << abc << QList<int>{99, 500, 40} << QList<int>{8, 8, 0}
-                                    << QList<int>{8, 10, 0};
+    QTest::newRow("selection up to the end") << abc << QList<int>{8, 8, 2} << QList<int>{8, 6, 2}
+                                             << QList<int>{8, 8, 2};
+    // Values that do not fit the text are dropped, not stretched: caret to the start, no selection.
+    const int min = std::numeric_limits<int>::min(), max = std::numeric_limits<int>::max();
+    QTest::newRow("beyond the end") << abc << QList<int>{99, 500, 40} << QList<int>{0, 0, 0}
+                                    << QList<int>{0, 0, 0};
+    QTest::newRow("caret one past the end") << abc << QList<int>{0, 11, 0} << QList<int>{0, 0, 0}
+                                            << QList<int>{0, 0, 0};
+    QTest::newRow("selection one past the end") << abc << QList<int>{2, 8, 3} << QList<int>{2, 0, 0}
+                                                << QList<int>{2, 0, 0};
     QTest::newRow("negative") << abc << QList<int>{-3, -1, -9} << QList<int>{0, 0, 0}
                               << QList<int>{0, 0, 0};
+    QTest::newRow("negative length") << abc << QList<int>{0, 4, -1} << QList<int>{0, 0, 0}
+                                     << QList<int>{0, 0, 0};
+    QTest::newRow("-2^31 start, 2^31-1 length") << abc << QList<int>{0, min, max} << QList<int>{0, 0, 0}
+                                               << QList<int>{0, 0, 0};
+    QTest::newRow("start + length overflows") << abc << QList<int>{0, 5, max} << QList<int>{0, 0, 0}
+                                              << QList<int>{0, 0, 0};
+    QTest::newRow("2^31-1 start") << abc << QList<int>{max, max, 0} << QList<int>{0, 0, 0}
+                                  << QList<int>{0, 0, 0};
+    QTest::newRow("-2^31 first line, good caret") << abc << QList<int>{min, 4, 2} << QList<int>{0, 3, 2}
+                                                  << QList<int>{0, 4, 2};
     QTest::newRow("empty memo") << QByteArray() << QList<int>{5, 5, 5} << QList<int>{0, 0, 0}
                                 << QList<int>{0, 0, 0};
 }

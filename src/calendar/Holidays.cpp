@@ -4,6 +4,8 @@
 #include <array>
 #include <limits>
 
+#include "platform/Clock.h"
+
 namespace zt {
 
 namespace {
@@ -244,9 +246,19 @@ bool HolidayTable::LoadHolidayFile(const QString &sFileName)
     SetDefaultHolidays();
     const ReadResult read = readFile(sFileName);
     msReadError = read.ok ? QString() : read.error;
-    if (!read.exists || !read.ok)
+    if (!read.exists || !read.ok) {
+        // Missing: remembered, so one made by another program before a save is kept.
+        if (read.ok && (sFileName == mFile.path || !mFile.known))
+            mFile = KnownFile{sFileName, {}, FileStamp::missing(), true};
         return false;
+    }
+    KnownFile file;
+    file.path = sFileName;
+    file.remember(read.bytes);
     const DecodedText decoded = decodeText(read.bytes);
+    if (decoded.hadInvalidBytes)
+        mNotices.undecodable(sFileName);
+    mFile = file;
     msFileNameHoliday = sFileName;
     msHolidayDatas = splitLines(decoded.text);
     mFileEncoding = decoded.encoding;
@@ -263,12 +275,17 @@ WriteResult HolidayTable::SaveHolidayFile()
     std::stable_sort(msHolidayDatas.begin(), msHolidayDatas.end(), [](const QString &a, const QString &b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
+    if (mFile.path != msFileNameHoliday || !mFile.known)
+        mFile = KnownFile{msFileNameHoliday, {}, FileStamp::missing(), true};
     TextEncoding used = mFileEncoding;
-    const QByteArray bytes = encodeForWrite(joinLinesCrLf(msHolidayDatas), mFileEncoding, &used);
-    const WriteResult r = writeFileAtomic(msFileNameHoliday, bytes);
-    if (r)
+    const QByteArray bytes = bytesForText(mFile.bytes, joinLinesCrLf(msHolidayDatas), mFileEncoding, &used);
+    // A file another program changed since it was read is kept beside ours.
+    const GuardedWrite g = writeGuarded(mFile, bytes, clock().now());
+    if (!g.outsideCopy.isEmpty())
+        mNotices.kept(msFileNameHoliday, g.outsideCopy);
+    if (g.write.ok)
         mFileEncoding = used;
-    return r;
+    return g.write;
 }
 
 void HolidayTable::AddHolidayRule(int nLine, const QString &sLine, bool bFurikae)

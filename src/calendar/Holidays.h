@@ -7,6 +7,7 @@
 // except that a substitute holiday gives way (and from 2007 on moves to the next day).
 #include "calendar/CalendarTypes.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileStamp.h"
 #include "platform/TextCodec.h"
 
 #include <QHash>
@@ -57,6 +58,12 @@ public:
     // encoding it was read in (UTF-8 with a mark when that cannot hold them). Does nothing and
     // succeeds when no file was loaded.
     WriteResult SaveHolidayFile();
+    // Has another program changed the file since it was read or written? Cheap when nothing
+    // changed. The host then reloads it. A file deleted outside is not: the table stays and the
+    // next save makes the file again.
+    bool IsHolidayFileChangedOutside() { return changedOutsideForReload(mFile); }
+    // Messages for the user since the last call; each is handed out once.
+    QStringList TakeNotices() { return mNotices.take(); }
 
     bool IsHoliday(const QString &sKey) const;
     bool IsHoliday(const QDate &d) const;
@@ -107,6 +114,8 @@ private:
     QString msFileNameHoliday;
     QString msReadError;
     TextEncoding mFileEncoding = TextEncoding::Cp932;
+    KnownFile mFile;  // the file as last read or written
+    FileNotices mNotices;
 };
 
 }  // namespace zt

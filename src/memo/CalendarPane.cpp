@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "app/FormatDateTime.h"
+#include "calendar/Diary.h"
 #include "calendar/KWCalendar.h"
 #include "memo/ZTMainShared.h"
 #include "platform/AtomicFile.h"
@@ -548,9 +549,11 @@ void TCalendarPane::CalendarDblClick()
 WriteResult TCalendarPane::AddScheduleRecord(const ScheduleFields &f)
 {
     KWCalendar1->SetScheduleFileName(msScheduleFile);
-    return KWCalendar1->CreateScheduleRecord(f.nLine, f.sYYYYMMDD, f.nHH, f.nNN, f.nAlarm, f.nOpen,
-                                             f.nLoop, f.nKind, f.nYYYY2, f.nMM2, f.nDD2, f.sName,
-                                             f.sURL, f.bAllDay);
+    const WriteResult r = KWCalendar1->CreateScheduleRecord(
+        f.nLine, f.sYYYYMMDD, f.nHH, f.nNN, f.nAlarm, f.nOpen, f.nLoop, f.nKind, f.nYYYY2, f.nMM2,
+        f.nDD2, f.sName, f.sURL, f.bAllDay);
+    ShowCalendarNotices();
+    return r;
 }
 
 // ---- Menu commands ----
@@ -662,11 +665,15 @@ void TCalendarPane::UpdateDiary()
     if (!KWCalendar1)
         return;
     ReportDiaryResult(KWCalendar1->UpdateDiary());
+    ShowCalendarNotices();
 }
 
 void TCalendarPane::ReportDiaryChange()
 {
     ReportDiaryResult(KWCalendar1->LastDiaryWrite());
+    ShowCalendarNotices();
+    // The shown day's file is the one the host watches.
+    emit shownDayChanged();
 }
 
 void TCalendarPane::ReportDiaryResult(const DiaryResult &r)
@@ -681,6 +688,45 @@ void TCalendarPane::ReportDiaryResult(const DiaryResult &r)
         return;
     msDiaryFailure = r.error;
     mBoxes->show(r.error, QString(), BoxIcon::Warning, BoxButtons::Ok);
+}
+
+// ---- Files changed by other programs ----
+
+QString TCalendarPane::ShownDiaryFile() const
+{
+    const QDate shown = KWCalendar1->Core().Diary().DiaryReadDate();
+    if (!shown.isValid() || msDiaryFolder.isEmpty())
+        return {};
+    return DiaryFileName(msDiaryFolder, shown);
+}
+
+void TCalendarPane::CheckOutsideChanges()
+{
+    KWCalendarCore &core = KWCalendar1->Core();
+    const bool holidays = core.Holidays().IsHolidayFileChangedOutside();
+    if (holidays)
+        ReloadHolidays();
+    // Month-end schedules follow the holidays of their load.
+    const bool schedules = core.Schedules().IsScheduleFileChangedOutside() || holidays;
+    if (schedules)
+        ReloadSchedules();
+    const DiaryResult d = core.Diary().ReloadIfChangedOutside();
+    if (d.status != DiaryStatus::Nothing)
+        core.Refresh();
+    ReportDiaryResult(d);
+    if (holidays || schedules || d.status == DiaryStatus::Read)
+        UpdateDayInfo();
+    ShowCalendarNotices();
+}
+
+void TCalendarPane::ShowCalendarNotices()
+{
+    KWCalendarCore &core = KWCalendar1->Core();
+    QStringList notices = core.Holidays().TakeNotices();
+    notices << core.Schedules().TakeNotices() << core.Diary().TakeNotices();
+    if (!notices.isEmpty())
+        mBoxes->show(notices.join(QStringLiteral("\r\n\r\n")), QString(), BoxIcon::Information,
+                     BoxButtons::Ok);
 }
 
 }  // namespace zt

@@ -94,6 +94,15 @@ public:
     void UpdateDiary();         // the diary editor's text of the selected day, written when changed
     void ReportDiaryChange();   // a failed write of the last day change, said once
 
+    // ---- Files changed by other programs ----
+    // The shown day's diary file (empty before a day is shown), for the host's watcher.
+    QString ShownDiaryFile() const;
+    // Takes in Holiday.dat, Schedule.dat and the shown day's diary when another program changed
+    // them, and repaints.
+    void CheckOutsideChanges();
+    // What the calendar's files have to tell (another version kept, undecodable bytes), once.
+    void ShowCalendarNotices();
+
 Q_SIGNALS:
     // Status panel i (0 date, 1 span, 2 rokuyō, 3 holiday, 4 schedule count) shows this text;
     // width > 0 also sets the panel's width.
@@ -103,6 +112,8 @@ Q_SIGNALS:
     void scheduleListRequested();
     void holidayListRequested();
     void scheduleEditorRequested(const QDate &day);
+    // Another day's diary is shown (its file is the one to watch now).
+    void shownDayChanged();
 
 private:
     void BuildPane();

@@ -421,6 +421,10 @@ void TfrmMemo::BuildCalendarColumn()
     connect(pane, &TCalendarPane::scheduleListRequested, this, &TfrmMemo::scheduleListRequested);
     connect(pane, &TCalendarPane::holidayListRequested, this, &TfrmMemo::holidayListRequested);
     connect(pane, &TCalendarPane::scheduleEditorRequested, this, &TfrmMemo::scheduleEditorRequested);
+    connect(pane, &TCalendarPane::shownDayChanged, this, [this] {
+        if (mbCreated)
+            WatchDataFiles();
+    });
 }
 
 void TfrmMemo::BuildStatusBar()
@@ -480,6 +484,8 @@ void TfrmMemo::FormCreate()
     ReadSearchState();         // 18
     CreateMissingMemoFiles();  // 19
     InitCalendarDiary();       // 20
+    WatchDataFiles();          // 21
+    mpCalendarPane->ShowCalendarNotices();
     MarkUnbuiltWindows();
     mbCreated = true;
 }
@@ -503,6 +509,8 @@ void TfrmMemo::InstallAppDeactivate()
         connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
             if (s != Qt::ApplicationActive)
                 AppDeactivate();
+            else
+                CheckOutsideChanges();
         });
     }
 }
@@ -753,6 +761,8 @@ void TfrmMemo::Timer2_DiaryTimer()
 
 void TfrmMemo::Timer3_MemoTimer()
 {
+    // Watchers miss a file replaced by a rename on some file systems and with some sync tools.
+    CheckOutsideChanges();
     AutoSaveMemos();
 }
 

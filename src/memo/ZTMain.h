@@ -21,6 +21,7 @@
 #include "settings/ZTIniFile.h"
 
 class QAction;
+class QFileSystemWatcher;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -89,6 +90,13 @@ public:
     void ReadSearchState();                // 18
     void CreateMissingMemoFiles();         // 19
     void InitCalendarDiary();              // 20 (diary folder, today's month)
+    void WatchDataFiles();                 // 21 (and again at every look)
+
+    // ---- Files changed by other programs ----
+    // Memos, Schedule.dat, Holiday.dat and the shown diary day: each changed outside is taken in
+    // when the program has no edit of its own, else both versions are kept (the stores decide).
+    // Runs on the watcher, when the program becomes active and before every autosave.
+    void CheckOutsideChanges();
 
     // First showing after start-up: hidden when REG_ZettoHide = 1.
     void ShowAtStartUp();
@@ -223,6 +231,7 @@ private:
     // IMemoView
     void memoSyncToStore() override;
     void memoTextChanged(int i) override;
+    void memoTextReloaded(int i) override;
     void memoLookChanged(int i) override;
     void memoTabNameChanged(int i) override;
     void memoPositionChanged(int i) override;
@@ -297,6 +306,8 @@ private:
     QTimer *Timer1 = nullptr;
     QTimer *Timer2_Diary = nullptr;
     QTimer *Timer3_Memo = nullptr;
+    QFileSystemWatcher *mpWatcher = nullptr;
+    QTimer *mpWatchDelay = nullptr;
 
     // State
     bool mbStartHidden = false;

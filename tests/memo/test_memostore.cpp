@@ -65,6 +65,9 @@ private slots:
     void newMemoTakesUtf8WhenCp932CannotHold();
     void changeTest_data();
     void changeTest();
+    void lossless_data();
+    void lossless();
+    void outsideChangeAtLook();
     void wholeStoreGuard();
     void autosaveVisibleCloseAll();
     void unreadableFileNeverOverwritten();
@@ -146,35 +149,125 @@ void TestMemoStore::newMemoTakesUtf8WhenCp932CannotHold()
 void TestMemoStore::changeTest_data()
 {
     QTest::addColumn<QByteArray>("fileBytes");
-    QTest::addColumn<bool>("rewritten");
 
-    QTest::newRow("CR LF, unchanged") << cp932(QStringLiteral("一行目\r\n二行目\r\n")) << false;
-    QTest::newRow("LF only, unchanged") << QByteArray("first\nsecond\n") << false;
-    QTest::newRow("lone CR, unchanged") << QByteArray("first\rsecond\r") << false;
-    QTest::newRow("empty line at end") << QByteArray("a\r\n\r\n") << false;
-    QTest::newRow("no final line break") << cp932(QStringLiteral("一行目\r\n二行目")) << true;
-    QTest::newRow("UTF-16 without final break") << encodeText(QStringLiteral("x\r\ny"), TextEncoding::Utf16LE)
-                                                << true;
+    QTest::newRow("CR LF") << cp932(QStringLiteral("一行目\r\n二行目\r\n"));
+    QTest::newRow("LF only") << QByteArray("first\nsecond\n");
+    QTest::newRow("lone CR") << QByteArray("first\rsecond\r");
+    QTest::newRow("empty line at end") << QByteArray("a\r\n\r\n");
+    QTest::newRow("no final line break") << cp932(QStringLiteral("一行目\r\n二行目"));
+    QTest::newRow("UTF-16 without final break") << encodeText(QStringLiteral("x\r\ny"), TextEncoding::Utf16LE);
 }
 
 void TestMemoStore::changeTest()
 {
     QFETCH(QByteArray, fileBytes);
-    QFETCH(bool, rewritten);
+
+    // A memo nobody edited is never written, whatever its line ends.
+    Fixture fx;
+    fx.put(0, fileBytes);
+    fx.store->LoadMemos();
+    fx.store->setText(29, QStringLiteral("keeps the guard off"));
+    QCOMPARE(fx.store->SaveMemos(1).written, 0);
+    QVERIFY(fx.untouched(0));
+    QCOMPARE(fx.bytes(0), fileBytes);
+    // Handed the same text again by the editor (typed and undone): still nothing to write.
+    fx.store->setText(0, fx.store->text(0) + u'x');
+    fx.store->setText(0, fx.store->text(0).chopped(1));
+    QCOMPARE(fx.store->SaveMemos(1).written, 0);
+    QVERIFY(fx.untouched(0));
+}
+
+void TestMemoStore::lossless_data()
+{
+    QTest::addColumn<QByteArray>("fileBytes");
+    QTest::addColumn<QByteArray>("afterEdit");  // "Q" typed at the very start
+    QTest::addColumn<bool>("told");             // the user hears of undecodable bytes
+
+    const QByteArray invalid932 = cp932(QStringLiteral("一行目")) + QByteArray("\x81\x20x\xff\r\n", 6)
+                                  + cp932(QStringLiteral("二行目")) + "\xfd" "end";
+    const QByteArray strayFF = QStringLiteral("日本語").toUtf8() + "\xff" + QStringLiteral("テキスト\r\n二行目").toUtf8();
+    const QByteArray loneLead = cp932(QStringLiteral("一行目\r\n二行目")) + "\x82";
+    const QByteArray utf16Odd = QByteArray("\xff\xfe" "a\0b\0\r\0\n\0c\0d\0" "A", 15);
+    const QByteArray nul("a\0b\r\nc\0d", 9);
+    QTest::newRow("code page 932 with 81 20, FF, FD") << invalid932 << "Q" + invalid932 << true;
+    QTest::newRow("UTF-8 with a stray FF") << strayFF << "Q" + strayFF << true;
+    QTest::newRow("lone lead byte at the end") << loneLead << "Q" + loneLead << true;
+    QTest::newRow("no final line break") << cp932(QStringLiteral("一\r\n二")) << "Q" + cp932(QStringLiteral("一\r\n二")) << false;
+    QTest::newRow("LF only") << QByteArray("a\nb\nc\n") << QByteArray("Qa\r\nb\nc\n") << false;
+    QTest::newRow("CR only") << QByteArray("a\rb\rc\r") << QByteArray("Qa\r\nb\rc\r") << false;
+    QTest::newRow("half-width katakana") << QByteArray("\xc3\xbd\xc4\xb1 ok") << QByteArray("Q\xc3\xbd\xc4\xb1 ok") << false;
+    QTest::newRow("UTF-16 with an odd byte count") << utf16Odd << QByteArray("\xff\xfeQ\0", 4) + utf16Odd.mid(2) << true;
+    QTest::newRow("NUL bytes") << nul << "Q" + nul << false;
+    QTest::newRow("UTF-8 Japanese without a mark") << QStringLiteral("日本語\r\n二行目").toUtf8()
+                                                 << "Q" + QStringLiteral("日本語\r\n二行目").toUtf8() << false;
+}
+
+void TestMemoStore::lossless()
+{
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(QByteArray, afterEdit);
+    QFETCH(bool, told);
 
     Fixture fx;
     fx.put(0, fileBytes);
     fx.store->LoadMemos();
-    const auto r = fx.store->SaveMemos(1);
-    QCOMPARE(r.written, rewritten ? 1 : 0);
-    QCOMPARE(fx.untouched(0), !rewritten);
-    if (rewritten) {
-        // Rewritten with the same content, as long as the file keeps no final break.
-        QCOMPARE(fx.bytes(0), fileBytes);
-        QCOMPARE(fx.store->SaveMemos(1).written, 1);
-    } else {
-        QCOMPARE(fx.bytes(0), fileBytes);
-    }
+    QCOMPARE(fx.boxes.shown.size(), told ? 1 : 0);
+    if (told)
+        QVERIFY(fx.boxes.shown.first().contains(QStringLiteral("読み取れない文字")));
+    // Load and save with no edit: the same bytes, not even rewritten.
+    QCOMPARE(fx.store->SaveMemos(30).written, 29);  // the missing ones are created
+    QVERIFY(fx.untouched(0));
+    QCOMPARE(fx.bytes(0), fileBytes);
+    // One edit: only that line's bytes change.
+    fx.store->setText(0, u'Q' + fx.store->text(0));
+    QCOMPARE(fx.store->SaveMemos(30).written, 1);
+    QCOMPARE(fx.bytes(0), afterEdit);
+    // After a restart the memo reads as it was typed, and nobody is told twice in one run.
+    fx.reopen().LoadMemos();
+    QVERIFY(fx.store->text(0).startsWith(u'Q'));
+    QCOMPARE(fx.store->SaveMemos(30).written, 0);
+}
+
+void TestMemoStore::outsideChangeAtLook()
+{
+    Fixture fx;
+    fx.put(0, cp932(QStringLiteral("元の内容\r\n二行目")));
+    fx.put(1, "memo 2");
+    fx.store->LoadMemos();
+    MemoPosition p;
+    p.selStart = 3;
+    fx.store->setPosition(0, p);
+
+    // No edit inside: taken in, nothing written, nobody told.
+    fx.put(0, cp932(QStringLiteral("別の端末で書いた内容")));
+    QCOMPARE(fx.store->ReloadChangedMemos(), 1);
+    QCOMPARE(fx.store->text(0), QStringLiteral("別の端末で書いた内容"));
+    QVERIFY(!fx.store->isEdited(0));
+    QVERIFY(fx.untouched(0));
+    QCOMPARE(fx.boxes.shown, QStringList());
+    // A look with nothing new does nothing.
+    QCOMPARE(fx.store->ReloadChangedMemos(), 0);
+
+    // An edit inside and a change outside: written at the look, the other version kept, told once.
+    fx.store->setText(1, QStringLiteral("memo 2 typed"));
+    fx.put(1, "memo 2 from the other PC");
+    QCOMPARE(fx.store->ReloadChangedMemos(), 0);
+    QCOMPARE(fx.bytes(1), QByteArray("memo 2 typed"));
+    const QStringList copies = QDir(fx.dir.path()).entryList({QStringLiteral("zetto1.zte.outside-*")});
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(readFileBytes(fx.dir.filePath(copies.first())), QByteArray("memo 2 from the other PC"));
+    QCOMPARE(fx.boxes.shown.size(), 1);
+    QVERIFY(fx.boxes.shown.first().contains(copies.first()));
+    QCOMPARE(fx.store->SaveMemos(30).written, 28);
+
+    // Deleted outside: made again with the memo's text at the next save; an empty memo is not.
+    QVERIFY(QFile::remove(fx.path(1)));
+    QVERIFY(QFile::remove(fx.path(5)));
+    fx.store->ReloadChangedMemos();
+    QCOMPARE(fx.store->text(1), QStringLiteral("memo 2 typed"));
+    fx.store->SaveMemos(30);
+    QCOMPARE(fx.bytes(1), QByteArray("memo 2 typed"));
+    QVERIFY(!QFile::exists(fx.path(5)));
 }
 
 void TestMemoStore::wholeStoreGuard()
@@ -591,9 +684,11 @@ void TestMemoStore::writeMemoOneAndIsUpdate()
     QVERIFY(fx.store->IsUpdateMemo(-1, QStringLiteral("x")));
     QVERIFY(fx.store->IsUpdateMemo(30, QStringLiteral("x")));
 
-    // Written unconditionally, even with the same text.
+    // The same text is already in the file: nothing to write, and that is a success.
     QVERIFY(fx.store->WriteMemoOne(4, QStringLiteral("same\r\n")));
-    QVERIFY(!fx.untouched(4));
+    QVERIFY(fx.untouched(4));
+    QVERIFY(fx.store->WriteMemoOne(4, QStringLiteral("changed\r\n")));
+    QCOMPARE(fx.bytes(4), QByteArray("changed\r\n"));
     QVERIFY(fx.store->WriteMemoOne(5, QStringLiteral("restored\r\nline")));
     QCOMPARE(fx.bytes(5), QByteArray("restored\r\nline"));
     QCOMPARE(fx.store->text(5), QStringLiteral("restored\nline"));

@@ -3,112 +3,534 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <QSysInfo>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
+
 namespace zt {
 
 namespace {
 
 constexpr const char *kCp932Name = "windows-31j";
 
-bool startsWith(const QByteArray &bytes, std::initializer_list<unsigned char> mark)
-{
-    if (bytes.size() < qsizetype(mark.size()))
-        return false;
-    qsizetype i = 0;
-    for (unsigned char c : mark) {
-        if (static_cast<unsigned char>(bytes[i++]) != c)
-            return false;
+// ---------------------------------------------------------------------------------------------
+// Code page 932 tables
+
+bool isCp932Lead(uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool isCp932Trail(uchar b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+struct Cp932Tables {
+    std::array<char16_t, 256> single{};      // 0 with a non-zero byte: not a character
+    std::vector<char16_t> pair;              // [lead << 8 | trail], 0: no character
+    std::vector<quint16> encode;             // [char]: 0x100 + byte, or lead << 8 | trail; 0: none
+    bool available = false;
+
+    Cp932Tables() : pair(65536, 0), encode(65536, 0)
+    {
+        for (int b = 0; b < 0x80; ++b)
+            single[b] = char16_t(b);  // as Windows maps them, without ICU's rotation of 1A, 1C, 7F
+        for (int b = 0xA1; b <= 0xDF; ++b)
+            single[b] = char16_t(0xFF61 + b - 0xA1);  // half-width katakana
+        for (int b = 0; b < 256; ++b) {
+            if (b == 0 || single[b])
+                encode[single[b]] = quint16(0x100 + b);
+        }
+        QStringDecoder probe(kCp932Name);
+        available = probe.isValid();
+        if (available)
+            readPairs();
     }
-    return true;
+
+    // Every pair is decoded once, each followed by a line feed, so a pair without a character
+    // shows as anything but exactly one character before its line feed.
+    void readPairs()
+    {
+        std::vector<quint16> codes;
+        QByteArray probe;
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!isCp932Lead(uchar(lead)))
+                continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                if (!isCp932Trail(uchar(trail)))
+                    continue;
+                codes.push_back(quint16(lead << 8 | trail));
+                probe += char(lead);
+                probe += char(trail);
+                probe += '\n';
+            }
+        }
+        QStringDecoder decoder(kCp932Name, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(probe);
+        const QList<QStringView> parts = QStringView(text).split(u'\n');
+        if (parts.size() < qsizetype(codes.size()))
+            return;
+        std::vector<std::vector<quint16>> pairsOf(65536);
+        for (size_t i = 0; i < codes.size(); ++i) {
+            const QStringView p = parts.at(qsizetype(i));
+            if (p.size() != 1)
+                continue;
+            const char16_t c = p.front().unicode();
+            if (c == 0xFFFD || c == 0 || (c >= kStandInFirst && c <= kStandInLast) || QChar::isSurrogate(c))
+                continue;
+            pair[codes[i]] = c;
+            if (!encode[c])
+                pairsOf[c].push_back(codes[i]);
+        }
+        // A character with one pair takes it; for one with several, Windows' preferred pair is the
+        // one the converter writes.
+        QString several;
+        for (int c = 0; c < 65536; ++c) {
+            if (pairsOf[c].size() == 1)
+                encode[c] = pairsOf[c].front();
+            else if (pairsOf[c].size() > 1)
+                several += QChar(char16_t(c));
+        }
+        if (several.isEmpty())
+            return;
+        QStringEncoder encoder(kCp932Name, QStringEncoder::Flag::Stateless);
+        const QByteArray bytes = encoder.encode(several);
+        qsizetype at = 0;
+        for (QChar ch : std::as_const(several)) {
+            const auto &candidates = pairsOf[ch.unicode()];
+            quint16 chosen = candidates.front();
+            if (at + 1 < bytes.size() && isCp932Lead(uchar(bytes[at]))) {
+                const quint16 written = quint16(uchar(bytes[at]) << 8 | uchar(bytes[at + 1]));
+                if (std::find(candidates.begin(), candidates.end(), written) != candidates.end())
+                    chosen = written;
+                at += 2;
+            } else {
+                at += 1;
+            }
+            encode[ch.unicode()] = chosen;
+        }
+    }
+};
+
+const Cp932Tables &cp932()
+{
+    static const Cp932Tables tables;
+    return tables;
 }
 
-bool isValidUtf8WithNonAscii(const QByteArray &bytes)
+// Decodes code page 932; returns the number of bytes that became stand-ins.
+qsizetype decodeCp932(QByteArrayView bytes, QString &out)
 {
-    bool nonAscii = false;
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const Cp932Tables &t = cp932();
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
+    out.resize(n);
+    QChar *o = out.data();
+    QChar *const begin = o;
+    qsizetype bad = 0;
     qsizetype i = 0;
     while (i < n) {
-        unsigned char c = p[i];
-        if (c < 0x80) {
+        const uchar b = p[i];
+        if (b < 0x80) {
+            *o++ = QChar(char16_t(b));
             ++i;
             continue;
         }
-        nonAscii = true;
-        int len;
-        unsigned int cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
+        if (isCp932Lead(b)) {
+            if (i + 1 < n) {
+                const uchar trail = p[i + 1];
+                if (const char16_t c = t.pair[b << 8 | trail]) {
+                    *o++ = QChar(c);
+                    i += 2;
+                    continue;
+                }
+                if (isCp932Trail(trail)) {  // a pair without a character: both bytes stand in
+                    *o++ = standInFor(b);
+                    *o++ = standInFor(trail);
+                    bad += 2;
+                    i += 2;
+                    continue;
+                }
+            }
+            *o++ = standInFor(b);  // the next byte starts afresh
+            ++bad;
+            ++i;
+            continue;
+        }
+        if (const char16_t c = t.single[b]) {
+            *o++ = QChar(c);
         } else {
-            return false;
+            *o++ = standInFor(b);
+            ++bad;
         }
-        if (i + len > n)
-            return false;
-        for (int k = 1; k < len; ++k) {
-            unsigned char cc = p[i + k];
-            if ((cc & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cc & 0x3F);
+        ++i;
+    }
+    out.resize(o - begin);
+    return bad;
+}
+
+void encodeCp932(QStringView text, QByteArray &out, bool &lossless)
+{
+    const Cp932Tables &t = cp932();
+    const qsizetype base = out.size();
+    out.resize(base + text.size() * 2);
+    char *o = out.data() + base;
+    char *const begin = o;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            *o++ = char(c);
+            continue;
         }
-        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))
-            || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
+        if (c >= kStandInFirst && c <= kStandInLast) {
+            *o++ = char(c - kStandInFirst);
+            continue;
+        }
+        const quint16 e = t.encode[c];
+        if (e >= 0x8100) {
+            *o++ = char(e >> 8);
+            *o++ = char(e & 0xFF);
+        } else if (e) {
+            *o++ = char(e - 0x100);
+        } else {
+            lossless = false;
+            *o++ = '?';
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+        }
+    }
+    out.resize(base + (o - begin));
+}
+
+// ---------------------------------------------------------------------------------------------
+// UTF-8
+
+struct Utf8Scan {
+    qsizetype invalid = 0;      // bytes of invalid sequences
+    qsizetype standIns = 0;     // stand-ins written (invalid bytes and U+F7xx characters)
+    bool hasLong = false;       // a valid sequence of three or more bytes
+    bool nonAscii = false;
+    bool complete = true;       // false: stopped after more than maxInvalid invalid bytes
+};
+
+// The length of the valid sequence starting at p[i] (which is >= 0x80), or 0.
+int utf8SequenceLength(const uchar *p, qsizetype i, qsizetype n)
+{
+    const uchar b = p[i];
+    auto cont = [&](qsizetype k, uchar lo = 0x80, uchar hi = 0xBF) {
+        return i + k < n && p[i + k] >= lo && p[i + k] <= hi;
+    };
+    if (b >= 0xC2 && b <= 0xDF)
+        return cont(1) ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+        const uchar lo = b == 0xE0 ? 0xA0 : 0x80;  // no overlong form
+        const uchar hi = b == 0xED ? 0x9F : 0xBF;  // no encoded surrogate
+        return cont(1, lo, hi) && cont(2) ? 3 : 0;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        const uchar lo = b == 0xF0 ? 0x90 : 0x80;
+        const uchar hi = b == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+        return cont(1, lo, hi) && cont(2) && cont(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// Decodes UTF-8 without loss; gives up (scan.complete = false) after maxInvalid invalid bytes.
+QString decodeUtf8(QByteArrayView bytes, Utf8Scan &scan, qsizetype maxInvalid = -1)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    QString out(n, Qt::Uninitialized);
+    QChar *o = out.data();
+    QChar *const begin = o;
+    qsizetype i = 0;
+    while (i < n) {
+        const uchar b = p[i];
+        if (b < 0x80) {
+            *o++ = QChar(char16_t(b));
+            ++i;
+            continue;
+        }
+        scan.nonAscii = true;
+        const int len = utf8SequenceLength(p, i, n);
+        if (len == 0) {
+            *o++ = standInFor(b);
+            ++scan.invalid;
+            ++scan.standIns;
+            ++i;
+            if (maxInvalid >= 0 && scan.invalid > maxInvalid) {
+                scan.complete = false;
+                return {};
+            }
+            continue;
+        }
+        char32_t cp;
+        if (len == 2) {
+            cp = char32_t(b & 0x1F) << 6 | (p[i + 1] & 0x3F);
+        } else if (len == 3) {
+            cp = char32_t(b & 0x0F) << 12 | char32_t(p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
+            scan.hasLong = true;
+        } else {
+            cp = char32_t(b & 0x07) << 18 | char32_t(p[i + 1] & 0x3F) << 12 | char32_t(p[i + 2] & 0x3F) << 6
+                 | (p[i + 3] & 0x3F);
+            scan.hasLong = true;
+        }
+        if (cp >= kStandInFirst && cp <= kStandInLast) {
+            // Indistinguishable from stand-ins: kept as its bytes.
+            for (int k = 0; k < len; ++k)
+                *o++ = standInFor(p[i + k]);
+            scan.standIns += len;
+        } else if (cp >= 0x10000) {
+            *o++ = QChar(QChar::highSurrogate(cp));
+            *o++ = QChar(QChar::lowSurrogate(cp));
+        } else {
+            *o++ = QChar(char16_t(cp));
+        }
         i += len;
     }
-    return nonAscii;
+    out.resize(o - begin);
+    return out;
 }
 
-// ICU's windows-31j table rotates three control bytes (0x1A -> U+001C, 0x1C -> U+007F,
-// 0x7F -> U+001A, and back when encoding), where Windows maps them to themselves. The three bytes
-// never occur inside a double-byte character, so the rotation can be undone per character.
-void fixCp932ControlsAfterDecode(QString &s)
+bool hasStandInOrLoneSurrogate(QStringView text)
 {
-    for (QChar &c : s) {
-        switch (c.unicode()) {
-        case 0x1C: c = QChar(0x1A); break;
-        case 0x7F: c = QChar(0x1C); break;
-        case 0x1A: c = QChar(0x7F); break;
-        default: break;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0xD800)
+            continue;
+        if (c >= kStandInFirst && c <= kStandInLast)
+            return true;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                ++i;
+                continue;
+            }
+            return true;
         }
-    }
-}
-
-QString prepareCp932ControlsForEncode(const QString &text)
-{
-    QString s = text;
-    for (QChar &c : s) {
-        switch (c.unicode()) {
-        case 0x1A: c = QChar(0x1C); break;
-        case 0x1C: c = QChar(0x7F); break;
-        case 0x7F: c = QChar(0x1A); break;
-        default: break;
-        }
-    }
-    return s;
-}
-
-bool hasRotatedControls(const QString &s)
-{
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        if (u == 0x1A || u == 0x1C || u == 0x7F)
+        if (QChar::isLowSurrogate(c))
             return true;
     }
     return false;
 }
 
-QString decodeWith(QStringDecoder &decoder, QByteArrayView bytes, bool *hadInvalidBytes)
+void appendUtf8(QByteArray &out, char32_t cp)
 {
-    QString s = decoder.decode(bytes);
-    if (hadInvalidBytes)
-        *hadInvalidBytes = decoder.hasError();
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+void encodeUtf8(QStringView text, QByteArray &out, bool &lossless)
+{
+    if (!hasStandInOrLoneSurrogate(text)) {
+        out += text.toUtf8();
+        return;
+    }
+    out.reserve(out.size() + text.size() * 3);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= kStandInFirst && c <= kStandInLast) {
+            out += char(c - kStandInFirst);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            appendUtf8(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            lossless = false;  // UTF-8 cannot hold a lone surrogate
+            appendUtf8(out, 0xFFFD);
+        } else {
+            appendUtf8(out, c);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// UTF-16
+
+qsizetype decodeUtf16(QByteArrayView bytes, bool bigEndian, QString &out)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype units = bytes.size() / 2;
+    out.resize(units);
+    QChar *o = out.data();
+    std::memcpy(static_cast<void *>(o), p, size_t(units) * 2);
+    const bool swap = bigEndian == (QSysInfo::ByteOrder == QSysInfo::LittleEndian);
+    bool standInUnits = false;
+    for (qsizetype u = 0; u < units; ++u) {
+        char16_t c = o[u].unicode();
+        if (swap)
+            o[u] = QChar(c = char16_t(c << 8 | c >> 8));
+        standInUnits |= c >= kStandInFirst && c <= kStandInLast;
+    }
+    qsizetype standIns = 0;
+    if (standInUnits) {
+        // A unit that reads as a stand-in is kept as its two bytes, in file order.
+        QString spread;
+        spread.reserve(units + 16);
+        for (qsizetype u = 0; u < units; ++u) {
+            if (isStandIn(o[u])) {
+                spread += standInFor(p[2 * u]);
+                spread += standInFor(p[2 * u + 1]);
+                standIns += 2;
+            } else {
+                spread += o[u];
+            }
+        }
+        out = std::move(spread);
+    }
+    if (bytes.size() % 2) {
+        out += standInFor(p[bytes.size() - 1]);
+        ++standIns;
+    }
+    return standIns;
+}
+
+// Stand-ins become their bytes. Decoding makes them in pairs (one unit), but for the last byte of an
+// odd count, so a run of stand-ins of odd length inside the text (pasted from another file) would
+// shift every following unit by a byte: such a run is written as characters instead.
+void encodeUtf16(QStringView text, bool bigEndian, QByteArray &out)
+{
+    const qsizetype n = text.size();
+    const qsizetype base = out.size();
+    out.resize(base + n * 2);
+    char *o = out.data() + base;
+    char *const begin = o;
+    auto unit = [&](char16_t c) {
+        *o++ = char(bigEndian ? c >> 8 : c & 0xFF);
+        *o++ = char(bigEndian ? c & 0xFF : c >> 8);
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        if (!isStandIn(text[i])) {
+            unit(text[i].unicode());
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < n && isStandIn(text[end]))
+            ++end;
+        const bool asBytes = (end - i) % 2 == 0 || end == n;
+        for (; i < end; ++i) {
+            if (asBytes)
+                *o++ = char(text[i].unicode() - kStandInFirst);
+            else
+                unit(text[i].unicode());
+        }
+    }
+    out.resize(base + (o - begin));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QString decodeBody(QByteArrayView body, TextEncoding encoding, qsizetype *standIns)
+{
+    QString s;
+    qsizetype bad = 0;
+    switch (encoding) {
+    case TextEncoding::Cp932:
+        bad = decodeCp932(body, s);
+        break;
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom: {
+        Utf8Scan scan;
+        s = decodeUtf8(body, scan);
+        bad = scan.standIns;
+        break;
+    }
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+        bad = decodeUtf16(body, encoding == TextEncoding::Utf16BE, s);
+        break;
+    }
+    if (standIns)
+        *standIns = bad;
     return s;
+}
+
+void encodeBody(QStringView text, TextEncoding encoding, QByteArray &out, bool &lossless)
+{
+    switch (encoding) {
+    case TextEncoding::Cp932:
+        encodeCp932(text, out, lossless);
+        break;
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom:
+        encodeUtf8(text, out, lossless);
+        break;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+        encodeUtf16(text, encoding == TextEncoding::Utf16BE, out);
+        break;
+    }
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (char c : bytes) {
+        if (uchar(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+struct TextLine {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    qsizetype breakLength = 0;
+};
+
+QList<TextLine> splitTextLines(QStringView text)
+{
+    QList<TextLine> lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        const qsizetype brk = c == u'\r' && i + 1 < n && text[i + 1] == u'\n' ? 2 : 1;
+        lines.append({start, i - start, brk});
+        i += brk - 1;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append({start, n - start, 0});
+    return lines;
+}
+
+// Same lines: same contents and the same "last line has a break"; the kind of break does not count.
+bool sameLines(QStringView a, QStringView b)
+{
+    const QList<TextLine> la = splitTextLines(a), lb = splitTextLines(b);
+    if (la.size() != lb.size())
+        return false;
+    for (qsizetype i = 0; i < la.size(); ++i) {
+        if ((la[i].breakLength > 0) != (lb[i].breakLength > 0)
+            || a.sliced(la[i].start, la[i].length) != b.sliced(lb[i].start, lb[i].length))
+            return false;
+    }
+    return true;
+}
+
+// The lines of text with CR LF after each (after the last only if it had a break).
+QString joinLines(QStringView text, const QList<TextLine> &lines)
+{
+    QString out;
+    out.reserve(text.size() + lines.size());
+    for (const TextLine &l : lines) {
+        out += text.sliced(l.start, l.length);
+        if (l.breakLength > 0)
+            out += QLatin1String("\r\n");
+    }
+    return out;
 }
 
 }  // namespace
@@ -127,93 +549,247 @@ QByteArray byteOrderMark(TextEncoding encoding)
     }
 }
 
+TextEncoding encodingOfMark(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return TextEncoding::Utf8Bom;
+    if (bytes.startsWith("\xFF\xFE"))
+        return TextEncoding::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF"))
+        return TextEncoding::Utf16BE;
+    return TextEncoding::Cp932;
+}
+
 QString decodeAs(const QByteArray &bytes, TextEncoding encoding, bool *hadInvalidBytes)
 {
     QByteArrayView view(bytes);
     const QByteArray mark = byteOrderMark(encoding);
     if (!mark.isEmpty() && bytes.startsWith(mark))
         view = view.sliced(mark.size());
-    switch (encoding) {
-    case TextEncoding::Cp932: {
-        QStringDecoder d(kCp932Name, QStringDecoder::Flag::Stateless);
-        QString s = decodeWith(d, view, hadInvalidBytes);
-        if (hasRotatedControls(s))
-            fixCp932ControlsAfterDecode(s);
-        return s;
-    }
-    case TextEncoding::Utf8:
-    case TextEncoding::Utf8Bom: {
-        QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        return decodeWith(d, view, hadInvalidBytes);
-    }
-    case TextEncoding::Utf16LE: {
-        QStringDecoder d(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
-        return decodeWith(d, view, hadInvalidBytes);
-    }
-    case TextEncoding::Utf16BE: {
-        QStringDecoder d(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
-        return decodeWith(d, view, hadInvalidBytes);
-    }
-    }
-    return {};
+    qsizetype standIns = 0;
+    QString s = decodeBody(view, encoding, &standIns);
+    if (hadInvalidBytes)
+        *hadInvalidBytes = standIns > 0;
+    return s;
 }
 
 DecodedText decodeText(const QByteArray &bytes)
 {
     DecodedText r;
-    if (startsWith(bytes, {0xEF, 0xBB, 0xBF}))
-        r.encoding = TextEncoding::Utf8Bom;
-    else if (startsWith(bytes, {0xFF, 0xFE}))
-        r.encoding = TextEncoding::Utf16LE;
-    else if (startsWith(bytes, {0xFE, 0xFF}))
-        r.encoding = TextEncoding::Utf16BE;
-    else if (isValidUtf8WithNonAscii(bytes))
-        r.encoding = TextEncoding::Utf8;
-    else
-        r.encoding = TextEncoding::Cp932;
-    r.text = decodeAs(bytes, r.encoding, &r.hadInvalidBytes);
+    const TextEncoding marked = encodingOfMark(bytes);
+    if (marked != TextEncoding::Cp932) {
+        r.encoding = marked;
+        r.text = decodeAs(bytes, marked, &r.hadInvalidBytes);
+        return r;
+    }
+    // UTF-8 first: Japanese UTF-8 is decided in this one pass, and code page 932 text stops it
+    // after its third invalid byte.
+    Utf8Scan scan;
+    QString utf8 = decodeUtf8(bytes, scan, 2);
+    if (scan.complete && scan.nonAscii) {
+        bool asUtf8 = scan.hasLong;
+        QString sjis;
+        qsizetype sjisBad = 0;
+        if (!asUtf8 && scan.invalid == 0) {
+            sjisBad = decodeCp932(bytes, sjis);
+            asUtf8 = sjisBad > 0;
+        }
+        if (asUtf8) {
+            r.encoding = TextEncoding::Utf8;
+            r.text = std::move(utf8);
+            r.hadInvalidBytes = scan.standIns > 0;
+            return r;
+        }
+        if (!sjis.isNull()) {
+            r.text = std::move(sjis);
+            return r;  // code page 932 without a stand-in
+        }
+    }
+    r.encoding = TextEncoding::Cp932;
+    if (scan.complete && !scan.nonAscii) {
+        r.text = std::move(utf8);  // ASCII reads the same in both
+        return r;
+    }
+    qsizetype bad = 0;
+    bad = decodeCp932(bytes, r.text);
+    r.hadInvalidBytes = bad > 0;
     return r;
+}
+
+TextEncoding detectLineEncoding(QByteArrayView line, TextEncoding fallback, bool *definite)
+{
+    bool decided = false;
+    TextEncoding enc = fallback;
+    if (!isAscii(line)) {
+        Utf8Scan scan;
+        decodeUtf8(line, scan, 2);
+        const bool utf8Valid = scan.complete && scan.invalid == 0;
+        QString ignored;
+        const bool sjisValid = decodeCp932(line, ignored) == 0;
+        if (scan.complete && scan.hasLong) {
+            decided = true;
+            enc = TextEncoding::Utf8;
+        } else if (sjisValid != utf8Valid) {
+            decided = true;
+            enc = sjisValid ? TextEncoding::Cp932 : TextEncoding::Utf8;
+        }
+        // Valid in both (two-byte sequences only) or in neither: the file decides.
+    }
+    if (definite)
+        *definite = decided;
+    return enc;
 }
 
 QByteArray encodeText(const QString &text, TextEncoding encoding, bool *lossless)
 {
-    if (lossless)
-        *lossless = true;
+    bool ok = true;
     QByteArray out = byteOrderMark(encoding);
-    switch (encoding) {
-    case TextEncoding::Cp932: {
-        QStringEncoder e(kCp932Name, QStringEncoder::Flag::Stateless);
-        out += QByteArray(e.encode(hasRotatedControls(text) ? prepareCp932ControlsForEncode(text) : text));
-        // The encoder writes a filler for characters it cannot hold and only says so here.
-        if (lossless && (e.hasError() || !e.isValid()))
-            *lossless = false;
-        break;
+    encodeBody(text, encoding, out, ok);
+    if (lossless)
+        *lossless = ok;
+    return out;
+}
+
+QList<ByteLine> splitByteLines(QByteArrayView body, TextEncoding encoding)
+{
+    QList<ByteLine> lines;
+    const auto *p = reinterpret_cast<const uchar *>(body.data());
+    const qsizetype n = body.size();
+    const bool wide = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+    const int step = wide ? 2 : 1;
+    const bool be = encoding == TextEncoding::Utf16BE;
+    auto unitAt = [&](qsizetype i) -> char16_t {
+        if (!wide)
+            return p[i];
+        if (i + 1 >= n)
+            return 0xFFFF;  // the odd last byte is never a line break
+        return be ? char16_t(p[i] << 8 | p[i + 1]) : char16_t(p[i + 1] << 8 | p[i]);
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; i += step) {
+        const char16_t c = unitAt(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        qsizetype brk = step;
+        if (c == u'\r' && i + step < n && unitAt(i + step) == u'\n')
+            brk = 2 * step;
+        lines.append({start, i - start, brk});
+        i += brk - step;
+        start = i + step;
     }
-    case TextEncoding::Utf8:
-    case TextEncoding::Utf8Bom:
-        out += text.toUtf8();
-        break;
-    case TextEncoding::Utf16LE: {
-        QStringEncoder e(QStringEncoder::Utf16LE, QStringEncoder::Flag::Stateless);
-        out += QByteArray(e.encode(text));
-        break;
+    if (start < n)
+        lines.append({start, n - start, 0});
+    return lines;
+}
+
+QByteArray encodeEdited(const QByteArray &original, const QString &newText, TextEncoding encodingIfNew,
+                        TextEncoding *used)
+{
+    const DecodedText d = decodeText(original);
+    const TextEncoding enc = original.isEmpty() ? encodingIfNew : d.encoding;
+    const QByteArray mark = original.isEmpty() ? byteOrderMark(enc) : byteOrderMark(d.encoding);
+    const qsizetype markSize = original.isEmpty() ? 0 : mark.size();
+    const QByteArrayView body = QByteArrayView(original).sliced(markSize);
+
+    const QList<TextLine> oldLines = splitTextLines(d.text);
+    const QList<ByteLine> oldBytes = splitByteLines(body, d.encoding);
+    const QList<TextLine> newLines = splitTextLines(newText);
+    const QStringView oldText(d.text);
+    const QStringView text(newText);
+
+    auto same = [&](qsizetype o, qsizetype n) {
+        const TextLine &a = oldLines[o];
+        const TextLine &b = newLines[n];
+        return (a.breakLength > 0) == (b.breakLength > 0)
+               && oldText.sliced(a.start, a.length) == text.sliced(b.start, b.length);
+    };
+    const qsizetype nOld = oldLines.size(), nNew = newLines.size();
+    const bool aligned = oldBytes.size() == nOld;  // always so; checked rather than assumed
+    qsizetype prefix = 0;
+    while (aligned && prefix < nOld && prefix < nNew && same(prefix, prefix))
+        ++prefix;
+    if (prefix == nOld && nOld == nNew) {
+        if (used)
+            *used = enc;
+        return original;
     }
-    case TextEncoding::Utf16BE: {
-        QStringEncoder e(QStringEncoder::Utf16BE, QStringEncoder::Flag::Stateless);
-        out += QByteArray(e.encode(text));
-        break;
+    qsizetype suffix = 0;
+    while (aligned && suffix < nOld - prefix && suffix < nNew - prefix
+           && same(nOld - 1 - suffix, nNew - 1 - suffix))
+        ++suffix;
+
+    // The text the file will hold: kept lines with their own breaks, new lines with CR LF.
+    QString wanted;
+    wanted.reserve(newText.size() + 16);
+    auto keptText = [&](qsizetype o) {
+        const TextLine &l = oldLines[o];
+        wanted += oldText.sliced(l.start, l.length + l.breakLength);
+    };
+    const QString middle = joinLines(text, newLines.mid(prefix, nNew - suffix - prefix));
+    for (qsizetype i = 0; i < prefix; ++i)
+        keptText(i);
+    wanted += middle;
+    for (qsizetype i = nOld - suffix; i < nOld; ++i)
+        keptText(i);
+
+    bool ok = true;
+    QByteArray out = original.isEmpty() ? mark : original.left(markSize);
+    if (aligned) {
+        if (prefix > 0) {
+            const ByteLine &last = oldBytes[prefix - 1];
+            out += body.first(last.start + last.length + last.breakLength);
+        }
+        encodeBody(middle, enc, out, ok);
+        if (suffix > 0)
+            out += body.sliced(oldBytes[nOld - suffix].start);
+    } else {
+        encodeBody(wanted, enc, out, ok);
     }
+    TextEncoding result = enc;
+    // An encoding that cannot hold the text, or a file whose detected encoding would change with
+    // these lines (an ASCII file that gains a line of two-byte UTF-8, a UTF-8 file that loses its
+    // last Japanese line): the whole file in UTF-8 with a mark, which reads back as written.
+    if (!ok || !sameLines(decodeText(out).text, text)) {
+        QByteArray whole = encodeText(wanted, TextEncoding::Utf8Bom);
+        if (!sameLines(decodeText(whole).text, text))  // a kept bare CR met a new LF
+            whole = encodeText(joinLines(text, newLines), TextEncoding::Utf8Bom);
+        // Stand-ins of bytes that form other characters once side by side read back otherwise in
+        // any encoding; then the bytes that keep most of the original win.
+        if (!ok || sameLines(decodeText(whole).text, text)) {
+            out = std::move(whole);
+            result = TextEncoding::Utf8Bom;
+        }
     }
+    if (used)
+        *used = result;
     return out;
 }
 
 bool canEncode(const QString &text, TextEncoding encoding)
 {
-    if (encoding != TextEncoding::Cp932)
+    switch (encoding) {
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
         return true;
-    bool ok = true;
-    encodeText(text, encoding, &ok);
-    return ok;
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom: {
+        if (!hasStandInOrLoneSurrogate(text))
+            return true;
+        bool ok = true;
+        QByteArray ignored;
+        encodeUtf8(text, ignored, ok);
+        return ok;
+    }
+    case TextEncoding::Cp932:
+        break;
+    }
+    const Cp932Tables &t = cp932();
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && !isStandIn(c) && !t.encode[u])
+            return false;
+    }
+    return true;
 }
 
 TextEncoding encodingForWrite(const QString &text, TextEncoding preferred)
@@ -225,7 +801,7 @@ QByteArray encodeForWrite(const QString &text, TextEncoding preferred, TextEncod
 {
     bool ok = true;
     QByteArray bytes = encodeText(text, preferred, &ok);
-    if (!ok) {
+    if (!ok && preferred == TextEncoding::Cp932) {
         preferred = TextEncoding::Utf8Bom;
         bytes = encodeText(text, preferred);
     }
@@ -237,19 +813,10 @@ QByteArray encodeForWrite(const QString &text, TextEncoding preferred, TextEncod
 QStringList splitLines(const QString &text)
 {
     QStringList lines;
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n') {
-            lines.append(text.mid(start, i - start));
-            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines.append(text.mid(start));
+    const QList<TextLine> spans = splitTextLines(text);
+    lines.reserve(spans.size());
+    for (const TextLine &l : spans)
+        lines.append(text.mid(l.start, l.length));
     return lines;
 }
 
@@ -269,8 +836,7 @@ QString joinLinesCrLf(const QStringList &lines)
 
 bool cp932Available()
 {
-    QStringDecoder d(kCp932Name);
-    return d.isValid();
+    return cp932().available;
 }
 
 const char *encodingName(TextEncoding encoding)

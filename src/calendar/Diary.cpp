@@ -7,6 +7,7 @@
 
 #include "app/FormatDateTime.h"
 #include "platform/AtomicFile.h"
+#include "platform/Clock.h"
 #include "platform/TextCodec.h"
 
 namespace zt {
@@ -16,22 +17,6 @@ namespace {
 QString dayKeyOf(const QDate &dt)
 {
     return QString::asprintf("%.4d%.2d%.2d", dt.year(), dt.month(), dt.day());
-}
-
-// The editor's lines as the file holds them: each line ended by CR LF.
-QString asFileText(const QString &text)
-{
-    return joinLinesCrLf(splitLines(text));
-}
-
-// Bytes that read back as the same text. Code page 932 bytes can happen to form valid UTF-8 (and
-// would then be read as UTF-8); such text is written as UTF-8 with a mark instead.
-QByteArray encodeReadBack(const QString &text, TextEncoding preferred)
-{
-    QByteArray bytes = encodeForWrite(text, preferred);
-    if (decodeText(bytes).text != text)
-        bytes = encodeText(text, TextEncoding::Utf8Bom);
-    return bytes;
 }
 
 }  // namespace
@@ -105,6 +90,7 @@ DiaryResult DiaryStore::ReadDiary(const QDate &dt)
     DiaryResult r;
     mdtDiaryRead = dt;
     mdtReadFailed = QDate();
+    mShown = KnownFile();
 
     if (FDiaryTitle) {
         const QString rokuyou = mDayInfo.rokuyou ? mDayInfo.rokuyou(dt) : QString();
@@ -116,21 +102,68 @@ DiaryResult DiaryStore::ReadDiary(const QDate &dt)
     if (FDiaryFolder.isEmpty() || !FDiaryMemo)
         return r;
 
-    bool ok = false, exists = false;
-    const QByteArray bytes = readFileBytes(DiaryFileName(FDiaryFolder, dt), &ok, &exists);
-    if (exists && !ok) {
+    const QString path = DiaryFileName(FDiaryFolder, dt);
+    KnownFile file;
+    bool exists = false;
+    if (!file.load(path, &exists)) {
         // An empty editor here would delete the unread file on the next write.
         mdtReadFailed = dt;
         FDiaryMemo->setDiaryText(QString());
         FDiaryMemo->setDiaryReadOnly(true);
         r.status = DiaryStatus::Failed;
-        r.error = QStringLiteral("日記ファイルを読み込めません: ") + DiaryFileName(FDiaryFolder, dt);
+        r.error = QStringLiteral("日記ファイルを読み込めません: ") + path;
         return r;
     }
-    FDiaryMemo->setDiaryText(exists ? splitLines(decodeText(bytes).text).join(u'\n') : QString());
+    mShown = file;
+    const DecodedText d = decodeText(file.bytes);
+    if (d.hadInvalidBytes && !mToldUndecodable.contains(path)) {
+        mToldUndecodable << path;
+        mNotices << undecodableBytesMessage(path);
+    }
+    FDiaryMemo->setDiaryText(exists ? splitLines(d.text).join(u'\n') : QString());
     FDiaryMemo->setDiaryReadOnly(!IsDiaryWritableDate(dt));
     r.status = DiaryStatus::Read;
     return r;
+}
+
+bool DiaryStore::IsDiaryEdited() const
+{
+    if (!FDiaryMemo || !mShown.known)
+        return false;
+    const QString text = FDiaryMemo->diaryText();
+    if (!mShown.stamp.exists)
+        return !text.isEmpty();
+    return text.isEmpty() || bytesForText(mShown.bytes, text, TextEncoding::Cp932) != mShown.bytes;
+}
+
+DiaryResult DiaryStore::ReloadIfChangedOutside()
+{
+    DiaryResult r;
+    if (FDiaryFolder.isEmpty() || !FDiaryMemo || !mdtDiaryRead.isValid() || !mShown.known
+        || mdtDiaryRead == mdtReadFailed)
+        return r;
+    const bool edited = IsDiaryEdited();
+    const OutsideLook look = lookOutside(mShown);
+    if (look.state == OutsideLook::Same || look.state == OutsideLook::Unreadable)
+        return r;
+    if (!edited) {
+        const QString key = dayKeyOf(mdtDiaryRead);
+        r = ReadDiary(mdtDiaryRead);
+        if (mShown.stamp.exists)
+            AddDiary(key);
+        else
+            DeleteDiary(key);
+        return r;
+    }
+    // Changed on both sides: the editor's text is written, the other version kept.
+    return WriteDiary(mdtDiaryRead);
+}
+
+QStringList DiaryStore::TakeNotices()
+{
+    QStringList n;
+    n.swap(mNotices);
+    return n;
 }
 
 DiaryResult DiaryStore::WriteDiary(const QDate &dt)
@@ -145,33 +178,59 @@ DiaryResult DiaryStore::WriteDiary(const QDate &dt)
     const QString path = DiaryFileName(FDiaryFolder, dt);
     const QString key = dayKeyOf(dt);
 
-    bool readOk = false, exists = false;
-    const QByteArray old = readFileBytes(path, &readOk, &exists);
-    const DecodedText oldText = decodeText(old);
-    const bool same = exists && readOk && asFileText(oldText.text) == asFileText(text);
+    // What the editor's text is laid over: the day as it was read, or (for another day) as it is.
+    KnownFile file = mShown;
+    if (dt != mdtDiaryRead || !file.known) {
+        if (!file.load(path)) {
+            r.status = DiaryStatus::Failed;
+            r.error = QStringLiteral("日記ファイルを読み込めません: ") + path;
+            return r;
+        }
+    }
+    const QByteArray bytes = text.isEmpty() ? QByteArray()
+                                            : bytesForText(file.bytes, text, TextEncoding::Cp932);
+    const bool same = text.isEmpty() ? !file.stamp.exists : (file.stamp.exists && bytes == file.bytes);
 
     if (!IsDiaryWritableDate(dt)) {
-        if (same || (text.isEmpty() && !exists))
+        if (same)
             return r;
         r.status = DiaryStatus::Refused;
         r.error = QStringLiteral("2000年より前の日記は保存できません。");
         return r;
     }
 
+    if (same) {
+        // Nothing typed since the day was read or written: the file is not touched (a version
+        // another program wrote since is taken in by ReloadIfChangedOutside).
+        if (file.stamp.exists)
+            AddDiary(key);
+        r.status = DiaryStatus::Unchanged;
+        return r;
+    }
+
     if (text.isEmpty()) {
-        if (exists && !QFile::remove(path)) {
+        // The user emptied the diary: the file goes, unless another program changed it since;
+        // then its version is kept beside it.
+        const OutsideLook look = lookOutside(file);
+        if (look.state == OutsideLook::Changed) {
+            const QString copy = outsideCopyName(path, clock().now());
+            const WriteResult c = writeFileAtomic(copy, look.bytes);
+            if (!c.ok) {
+                r.status = DiaryStatus::Failed;
+                r.error = QStringLiteral("日記を保存できません: ") + path + u'\n' + c.error;
+                return r;
+            }
+            mNotices << outsideKeptMessage(path, copy);
+        }
+        if (QFileInfo::exists(path) && !QFile::remove(path)) {
             r.status = DiaryStatus::Failed;
             r.error = QStringLiteral("日記ファイルを削除できません: ") + path;
             return r;
         }
         DeleteDiary(key);
+        if (dt == mdtDiaryRead)
+            mShown = KnownFile{path, {}, FileStamp::missing(), true};
         r.status = DiaryStatus::Deleted;
-        return r;
-    }
-
-    if (same) {
-        AddDiary(key);
-        r.status = DiaryStatus::Unchanged;
         return r;
     }
 
@@ -182,15 +241,18 @@ DiaryResult DiaryStore::WriteDiary(const QDate &dt)
         r.error = QStringLiteral("日記フォルダを作成できません: ") + folder;
         return r;
     }
-    const TextEncoding encoding = exists && readOk ? oldText.encoding : TextEncoding::Cp932;
-    const WriteResult w = writeFileAtomic(path, encodeReadBack(asFileText(text), encoding));
-    if (!w.ok) {
+    const GuardedWrite g = writeGuarded(file, bytes, clock().now());
+    if (!g.outsideCopy.isEmpty())
+        mNotices << outsideKeptMessage(path, g.outsideCopy);
+    if (!g.write.ok) {
         r.status = DiaryStatus::Failed;
-        r.error = QStringLiteral("日記を保存できません: ") + path + u'\n' + w.error;
+        r.error = QStringLiteral("日記を保存できません: ") + path + u'\n' + g.write.error;
         return r;
     }
+    if (dt == mdtDiaryRead)
+        mShown = file;
     AddDiary(key);
-    r.status = DiaryStatus::Written;
+    r.status = g.written ? DiaryStatus::Written : DiaryStatus::Unchanged;
     return r;
 }
 

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include "platform/FileStamp.h"
+
 namespace zt {
 
 // The multi-line editor that shows the selected day's diary.
@@ -104,6 +106,17 @@ public:
     // The day whose diary the editor shows; null before the first read.
     QDate DiaryReadDate() const { return mdtDiaryRead; }
 
+    // The shown day's file changed by another program: with no edit in the editor since it was
+    // read or written, the editor takes the new text (Read); with an edit, the editor's text is
+    // written and the other version kept beside it (Written, with a notice). Nothing when the
+    // file is as last seen.
+    DiaryResult ReloadIfChangedOutside();
+    // Has the editor's text changed since the shown day was read or written?
+    bool IsDiaryEdited() const;
+    // Messages for the user gathered since the last call (files kept beside a diary, undecodable
+    // bytes); each is handed out once.
+    QStringList TakeNotices();
+
 private:
     void AddDiary(const QString &sKey) { mDiarys.insert(sKey); }
     void DeleteDiary(const QString &sKey) { mDiarys.remove(sKey); }
@@ -117,6 +130,9 @@ private:
     QSet<QString> mDiarys;
     QDate mdtDiaryRead;
     QDate mdtReadFailed;  // the shown day whose file exists but could not be read
+    KnownFile mShown;     // the shown day's file as last read or written
+    QStringList mNotices;
+    QStringList mToldUndecodable;
 };
 
 // The run-time overlay: minutes the computer ran per day. Nothing in this program fills it.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Clock.h"
+
 namespace zt {
 
 namespace {
@@ -151,13 +153,21 @@ bool HolidayTable::LoadHolidayFile(const QString &sFileName)
 {
     ClearHolidays();
     SetDefaultHolidays();
-    bool ok = false, exists = false;
-    const QByteArray bytes = readFileBytes(sFileName, &ok, &exists);
+    KnownFile file;
+    bool exists = false;
+    const bool ok = file.load(sFileName, &exists);
     if (!exists || !ok) {
+        if (ok && (sFileName == mFile.path || !mFile.known))
+            mFile = file;  // missing: one made by another program before a save is kept
         mHolidays.Sort();
         return false;
     }
-    const DecodedText decoded = decodeText(bytes);
+    const DecodedText decoded = decodeText(file.bytes);
+    if (decoded.hadInvalidBytes && !mToldUndecodable.contains(sFileName)) {
+        mToldUndecodable << sFileName;
+        mNotices << undecodableBytesMessage(sFileName);
+    }
+    mFile = file;
     msFileNameHoliday = sFileName;
     msHolidayDatas = splitLines(decoded.text);
     mFileEncoding = decoded.encoding;
@@ -167,6 +177,21 @@ bool HolidayTable::LoadHolidayFile(const QString &sFileName)
     return true;
 }
 
+bool HolidayTable::IsHolidayFileChangedOutside()
+{
+    if (!mFile.known)
+        return false;
+    const OutsideLook look = lookOutside(mFile);
+    return look.state == OutsideLook::Changed || look.state == OutsideLook::Deleted;
+}
+
+QStringList HolidayTable::TakeNotices()
+{
+    QStringList n;
+    n.swap(mNotices);
+    return n;
+}
+
 WriteResult HolidayTable::SaveHolidayFile()
 {
     if (msFileNameHoliday.isEmpty())
@@ -174,12 +199,17 @@ WriteResult HolidayTable::SaveHolidayFile()
     std::stable_sort(msHolidayDatas.begin(), msHolidayDatas.end(), [](const QString &a, const QString &b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
+    if (mFile.path != msFileNameHoliday || !mFile.known)
+        mFile = KnownFile{msFileNameHoliday, {}, FileStamp::missing(), true};
     TextEncoding used = mFileEncoding;
-    const QByteArray bytes = encodeForWrite(joinLinesCrLf(msHolidayDatas), mFileEncoding, &used);
-    const WriteResult r = writeFileAtomic(msFileNameHoliday, bytes);
-    if (r)
+    const QByteArray bytes = bytesForText(mFile.bytes, joinLinesCrLf(msHolidayDatas), mFileEncoding, &used);
+    // A file another program changed since it was read is kept beside ours.
+    const GuardedWrite g = writeGuarded(mFile, bytes, clock().now());
+    if (!g.outsideCopy.isEmpty())
+        mNotices << outsideKeptMessage(msFileNameHoliday, g.outsideCopy);
+    if (g.write.ok)
         mFileEncoding = used;
-    return r;
+    return g.write;
 }
 
 bool HolidayTable::IsHoliday(const QString &sKey) const

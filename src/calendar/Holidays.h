@@ -7,6 +7,7 @@
 // except that a substitute holiday gives way (and from 2007 on moves to the next day).
 #include "calendar/CalendarTypes.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileStamp.h"
 #include "platform/TextCodec.h"
 
 #include <QHash>
@@ -39,6 +40,11 @@ public:
     // encoding it was read in (UTF-8 with a mark when that cannot hold them). Does nothing and
     // succeeds when no file was loaded.
     WriteResult SaveHolidayFile();
+    // Has another program changed (or deleted) the file since it was read or written? Cheap
+    // when nothing changed. The host then reloads it.
+    bool IsHolidayFileChangedOutside();
+    // Messages for the user since the last call; each is handed out once.
+    QStringList TakeNotices();
 
     bool IsHoliday(const QString &sKey) const;
     bool IsHoliday(const QDate &d) const { return IsHoliday(YYYYMMDDtoKey(d)); }
@@ -73,6 +79,9 @@ private:
     QStringList msHolidayDatas;
     QString msFileNameHoliday;
     TextEncoding mFileEncoding = TextEncoding::Cp932;
+    KnownFile mFile;  // the file as last read or written
+    QStringList mNotices;
+    QStringList mToldUndecodable;
 };
 
 }  // namespace zt

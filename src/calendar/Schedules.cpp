@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Clock.h"
+
 namespace zt {
 
 namespace {
@@ -81,18 +83,6 @@ QString singleLine(const QString &s)
 // reminder expects. Entries arrive in line order, so reversing them and sorting stably gives that
 // order. A least-significant-digit radix sort over the key range keeps a load linear in the
 // number of occurrences.
-// Bytes that read back as the same text. Code page 932 bytes can happen to form valid UTF-8 (and
-// would then be read as UTF-8); such text is written as UTF-8 with a mark instead.
-QByteArray encodeReadBack(const QString &text, TextEncoding preferred, TextEncoding *used)
-{
-    QByteArray bytes = encodeForWrite(text, preferred, used);
-    if (decodeText(bytes).text != text) {
-        *used = TextEncoding::Utf8Bom;
-        bytes = encodeText(text, TextEncoding::Utf8Bom);
-    }
-    return bytes;
-}
-
 template <typename Entry>
 void sortEntries(std::vector<Entry> &v)
 {
@@ -298,23 +288,49 @@ void ScheduleStore::ClearSchedules()
 bool ScheduleStore::LoadScheduleFile(const QString &sFileName)
 {
     ClearSchedules();
-    bool ok = false;
+    KnownFile file;
     bool exists = false;
-    const QByteArray bytes = readFileBytes(sFileName, &ok, &exists);
-    if (!exists)
+    const bool ok = file.load(sFileName, &exists);
+    if (ok && !exists) {
+        // The lines stay for the next save; the file is remembered as missing, so one made by
+        // another program before that save is kept.
+        if (sFileName == mFile.path || !mFile.known)
+            mFile = file;
         return true;
+    }
     msFileNameSchedule = sFileName;
     if (!ok) {
         msScheduleDatas.clear();
+        mFile = KnownFile();
         mbReadFailed = true;
         return false;
     }
     mbReadFailed = false;
-    const DecodedText decoded = decodeText(bytes);
+    mFile = file;
+    const DecodedText decoded = decodeText(file.bytes);
+    if (decoded.hadInvalidBytes && !mToldUndecodable.contains(sFileName)) {
+        mToldUndecodable << sFileName;
+        mNotices << undecodableBytesMessage(sFileName);
+    }
     mScheduleEncoding = decoded.encoding;
     msScheduleDatas = splitLines(decoded.text);
     RebuildSchedules();
     return true;
+}
+
+bool ScheduleStore::IsScheduleFileChangedOutside()
+{
+    if (!mFile.known || mFile.path != msFileNameSchedule || mbReadFailed)
+        return false;
+    const OutsideLook look = lookOutside(mFile);
+    return look.state == OutsideLook::Changed || look.state == OutsideLook::Deleted;
+}
+
+QStringList ScheduleStore::TakeNotices()
+{
+    QStringList n;
+    n.swap(mNotices);
+    return n;
 }
 
 void ScheduleStore::RebuildSchedules()
@@ -379,9 +395,15 @@ WriteResult ScheduleStore::SaveScheduleFile()
     }
     QStringList sorted = msScheduleDatas;
     std::stable_sort(sorted.begin(), sorted.end(), caseInsensitiveLess);
+    if (mFile.path != msFileNameSchedule || !mFile.known)
+        mFile = KnownFile{msFileNameSchedule, {}, FileStamp::missing(), true};
     TextEncoding used = mScheduleEncoding;
-    const QByteArray bytes = encodeReadBack(joinLinesCrLf(sorted), mScheduleEncoding, &used);
-    r = writeFileAtomic(msFileNameSchedule, bytes);
+    const QByteArray bytes = bytesForText(mFile.bytes, joinLinesCrLf(sorted), mScheduleEncoding, &used);
+    // A file another program changed since it was read is kept beside ours.
+    const GuardedWrite g = writeGuarded(mFile, bytes, clock().now());
+    if (!g.outsideCopy.isEmpty())
+        mNotices << outsideKeptMessage(msFileNameSchedule, g.outsideCopy);
+    r = g.write;
     if (r.ok) {
         msScheduleDatas = std::move(sorted);
         mScheduleEncoding = used;
@@ -405,6 +427,10 @@ WriteResult ScheduleStore::CreateScheduleRecord(int nLine, const QString &sYYYYM
         r.error = QStringLiteral("変更する予定が見つかりません。");
         return r;
     }
+    // A new record joins the lines as they are on disk now: lines another program added are
+    // kept without a conflict copy.
+    if (nLine < 0 && IsScheduleFileChangedOutside())
+        LoadScheduleFile(msFileNameSchedule);
     const QStringList before = msScheduleDatas;
     const QString line = BuildScheduleLine(sYYYYMMDD, nHH, nNN, nAlarm, nOpen, nLoop, nKind,
                                            nYYYY2, nMM2, nDD2, sName, sURL, bAllDay);

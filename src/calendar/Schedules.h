@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileStamp.h"
 #include "platform/TextCodec.h"
 
 namespace zt {
@@ -100,6 +101,13 @@ public:
     // empty and saving is refused until a load succeeds, so the unread file is never overwritten.
     bool LoadScheduleFile(const QString &sFileName);
 
+    // Has another program changed (or deleted) the file since it was read or written? Cheap
+    // when nothing changed. The host then reloads it.
+    bool IsScheduleFileChangedOutside();
+    // Messages for the user since the last call (another program's version kept beside the file,
+    // undecodable bytes); each is handed out once.
+    QStringList TakeNotices();
+
     // Sorts the lines (case-insensitive text order, i.e. by start) and writes them atomically in
     // the encoding the file was read in (code page 932 for a new file; UTF-8 with a mark when
     // that cannot hold the text). On success the tables follow the new line order.
@@ -174,6 +182,9 @@ private:
 
     QString msFileNameSchedule;
     QStringList msScheduleDatas;
+    KnownFile mFile;  // the file as last read or written
+    QStringList mNotices;
+    QStringList mToldUndecodable;
     TextEncoding mScheduleEncoding = TextEncoding::Cp932;
 
     std::vector<LineRecord> mRecords;

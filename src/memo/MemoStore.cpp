@@ -7,6 +7,7 @@
 #include "app/DataLocations.h"
 #include "memo/MemoCommands.h"
 #include "platform/AtomicFile.h"
+#include "platform/Clock.h"
 
 namespace zt {
 
@@ -22,6 +23,21 @@ bool ProgramMemoSettings::writeFont(int nNo, const FontSpec &font) { return Writ
 namespace {
 
 int clampCount(qint32 n) { return n < 1 ? 1 : (n > kMemoSlots ? kMemoSlots : int(n)); }
+
+// Sets a slot's text; any change counts as an edit.
+template <class Slot>
+void assignText(Slot &s, const QString &t)
+{
+    if (s.text != t) {
+        s.text = t;
+        ++s.revision;
+    }
+}
+
+QString writeFailureMessage(const QString &path, const WriteResult &r)
+{
+    return QStringLiteral("%1 に書き込めません\r\n%2").arg(path, r.error);
+}
 
 QString unreadableMessage(const QStringList &paths)
 {
@@ -56,7 +72,12 @@ QString MemoStore::text(int i) const { return valid(i) ? m_slots[i].text : QStri
 void MemoStore::setText(int i, const QString &s)
 {
     if (valid(i))
-        m_slots[i].text = normalizeLineBreaks(s);
+        assignText(m_slots[i], normalizeLineBreaks(s));
+}
+
+bool MemoStore::isEdited(int i) const
+{
+    return valid(i) && m_slots[i].revision != m_slots[i].savedRevision;
 }
 
 TextEncoding MemoStore::encoding(int i) const
@@ -232,68 +253,229 @@ void MemoStore::reportError(const QString &text)
         m_boxes->error(text);
 }
 
-bool MemoStore::loadSlot(int i, QString *error)
+bool MemoStore::loadSlot(int i, QString *error, QStringList *undecodable)
 {
     Slot &s = m_slots[i];
-    bool ok = false, exists = false;
     const QString path = m_fileName(i);
-    const QByteArray bytes = readFileBytes(path, &ok, &exists);
-    if (!exists) {
-        s.text.clear();
-        s.encoding = TextEncoding::Cp932;
-        s.state = MemoFileState::Missing;
-        return true;
-    }
-    if (!ok) {
-        s.text.clear();
+    KnownFile file;
+    bool exists = false;
+    if (!file.load(path, &exists)) {
+        assignText(s, QString());
         s.state = MemoFileState::LoadFailed;
         if (error)
             *error = path;
         return false;
     }
-    DecodedText d = decodeText(bytes);
-    s.text = normalizeLineBreaks(d.text);
-    s.encoding = d.encoding;
-    s.state = MemoFileState::Loaded;
+    s.goneOutside = false;
+    if (!exists) {
+        s.file = file;
+        assignText(s, QString());
+        s.encoding = s.fileEncoding = TextEncoding::Cp932;
+        s.state = MemoFileState::Missing;
+        markSaved(s);
+        return true;
+    }
+    const bool bad = takeBytes(s, file);
+    if (bad && undecodable)
+        *undecodable << path;
     return true;
+}
+
+bool MemoStore::takeBytes(Slot &s, const KnownFile &file)
+{
+    const DecodedText d = decodeText(file.bytes);
+    s.file = file;
+    assignText(s, normalizeLineBreaks(d.text));
+    s.encoding = s.fileEncoding = d.encoding;
+    s.state = MemoFileState::Loaded;
+    s.goneOutside = false;
+    markSaved(s);
+    return d.hadInvalidBytes;
+}
+
+void MemoStore::takeIn(int i, const QByteArray &bytes)
+{
+    Slot &s = m_slots[i];
+    KnownFile file;
+    file.path = m_fileName(i);
+    file.remember(bytes);
+    if (takeBytes(s, file))
+        reportUndecodable({file.path});
+    if (m_view)
+        m_view->memoTextReloaded(i);
+}
+
+QByteArray MemoStore::slotBytes(const Slot &s, TextEncoding *used) const
+{
+    // Laid over the file's bytes, so only the lines the user changed get new bytes. A memo that
+    // moved here from another slot brings its own encoding and is written whole in it.
+    const bool over = s.file.stamp.exists && s.encoding == s.fileEncoding;
+    return bytesForText(over ? s.file.bytes : QByteArray(), s.text, s.encoding, used);
 }
 
 bool MemoStore::writeSlot(int i)
 {
+    TextEncoding used = m_slots[i].encoding;
+    const QByteArray bytes = slotBytes(m_slots[i], &used);
+    return writeBytes(i, bytes, used);
+}
+
+bool MemoStore::writeBytes(int i, const QByteArray &bytes, TextEncoding used)
+{
     Slot &s = m_slots[i];
-    const QString path = m_fileName(i);
-    TextEncoding used = s.encoding;
-    // A text the memo's encoding cannot hold is written as UTF-8 with a mark, which then becomes
-    // the memo's encoding: no character is ever replaced.
-    const QByteArray bytes = encodeForWrite(toFileText(s.text), s.encoding, &used);
-    const WriteResult r = writeFileAtomic(path, bytes);
-    if (!r.ok) {
+    s.file.path = m_fileName(i);
+    const GuardedWrite g = writeGuarded(s.file, bytes, clock().now());
+    if (!g.outsideCopy.isEmpty())
+        m_conflicts << outsideKeptMessage(s.file.path, g.outsideCopy);
+    if (!g.write.ok) {
         // Told once per run of failures; the text stays in the memo and the next save retries.
         if (!s.writeFailing)
-            reportError(QStringLiteral("%1 に書き込めません\r\n%2").arg(path, r.error));
+            reportError(writeFailureMessage(s.file.path, g.write));
         s.writeFailing = true;
         return false;
     }
     s.writeFailing = false;
-    s.encoding = used;
+    // A text the memo's encoding cannot hold is written as UTF-8 with a mark, which then becomes
+    // the memo's encoding: no character is ever replaced.
+    s.encoding = s.fileEncoding = used;
     s.state = MemoFileState::Loaded;
+    s.goneOutside = false;
+    markSaved(s);
     return true;
+}
+
+MemoStore::SlotSave MemoStore::saveSlot(int i)
+{
+    Slot &s = m_slots[i];
+    if (s.state == MemoFileState::LoadFailed)
+        return SlotSave::Nothing;
+    const bool edited = s.revision != s.savedRevision;
+    if (s.state == MemoFileState::Loaded && !edited)
+        return SlotSave::Nothing;
+    if (s.state == MemoFileState::Missing) {
+        // Deleted by another program: made again only when the memo has something to keep.
+        if (s.goneOutside && s.text.isEmpty())
+            return SlotSave::Nothing;
+        if (!edited) {
+            // Made by another program since: taken in, not written over.
+            s.file.path = m_fileName(i);
+            const OutsideLook look = lookOutside(s.file);
+            if (look.state == OutsideLook::Changed) {
+                takeIn(i, look.bytes);
+                return SlotSave::Nothing;
+            }
+            if (look.state == OutsideLook::Unreadable)
+                return SlotSave::Nothing;
+        }
+    }
+    TextEncoding used = s.encoding;
+    const QByteArray bytes = slotBytes(s, &used);
+    if (s.state == MemoFileState::Loaded && bytes == s.file.bytes) {
+        // Edited back to what the file holds.
+        markSaved(s);
+        return SlotSave::Nothing;
+    }
+    return writeBytes(i, bytes, used) ? SlotSave::Written : SlotSave::Failed;
+}
+
+void MemoStore::retryFailedLoads(int n)
+{
+    // A file that failed to load may be readable now; an untouched memo takes it in.
+    for (int i = 0; i < n; ++i) {
+        if (m_slots[i].state == MemoFileState::LoadFailed && m_slots[i].text.isEmpty()) {
+            QStringList undecodable;
+            if (loadSlot(i, nullptr, &undecodable) && m_view)
+                m_view->memoTextChanged(i);
+            reportUndecodable(undecodable);
+        }
+    }
+}
+
+bool MemoStore::allEmpty() const
+{
+    for (const Slot &s : m_slots) {
+        if (!s.text.isEmpty())
+            return false;
+    }
+    return true;
+}
+
+void MemoStore::reportConflicts()
+{
+    if (m_conflicts.isEmpty())
+        return;
+    const QString text = m_conflicts.join(QStringLiteral("\r\n\r\n"));
+    m_conflicts.clear();
+    if (m_boxes)
+        m_boxes->show(text, QString(), BoxIcon::Information, BoxButtons::Ok);
+}
+
+void MemoStore::reportUndecodable(const QStringList &paths)
+{
+    QStringList texts;
+    for (const QString &p : paths) {
+        if (m_toldUndecodable.contains(p))
+            continue;
+        m_toldUndecodable << p;
+        texts << undecodableBytesMessage(p);
+    }
+    if (!texts.isEmpty() && m_boxes)
+        m_boxes->show(texts.join(QStringLiteral("\r\n\r\n")), QString(), BoxIcon::Warning, BoxButtons::Ok);
+}
+
+int MemoStore::ReloadChangedMemos()
+{
+    sync();
+    retryFailedLoads(kMemoSlots);
+    int taken = 0;
+    for (int i = 0; i < kMemoSlots; ++i) {
+        Slot &s = m_slots[i];
+        if (s.state == MemoFileState::LoadFailed || !s.file.known)
+            continue;
+        s.file.path = m_fileName(i);
+        const OutsideLook look = lookOutside(s.file);
+        if (look.state == OutsideLook::Deleted) {
+            // Written again at the next save when the memo has text (saveSlot).
+            s.file.forget();
+            s.file.known = true;
+            s.state = MemoFileState::Missing;
+            s.goneOutside = true;
+            continue;
+        }
+        if (look.state != OutsideLook::Changed)
+            continue;
+        bool edited = s.revision != s.savedRevision;
+        if (edited && s.state == MemoFileState::Loaded) {
+            TextEncoding used = s.encoding;
+            edited = slotBytes(s, &used) != s.file.bytes;
+        }
+        if (!edited) {
+            takeIn(i, look.bytes);
+            ++taken;
+        } else if (!allEmpty()) {
+            // Changed on both sides: the memo's text is written and the other version kept.
+            writeSlot(i);
+        }
+    }
+    reportConflicts();
+    return taken;
 }
 
 // ---- Loading ----
 
 void MemoStore::LoadMemos()
 {
-    QStringList unreadable;
+    QStringList unreadable, undecodable;
     for (int i = 0; i < kMemoSlots; ++i) {
         QString path;
-        if (!loadSlot(i, &path))
+        if (!loadSlot(i, &path, &undecodable))
             unreadable << path;
         if (m_view)
             m_view->memoTextChanged(i);
     }
     if (!unreadable.isEmpty())
         reportError(unreadableMessage(unreadable));
+    reportUndecodable(undecodable);
     RestoreMemoPositions();
 }
 
@@ -339,43 +521,24 @@ MemoStore::SaveResult MemoStore::SaveMemos(int n)
     SaveResult result;
     sync();
     n = qBound(0, n, kMemoSlots);
-
-    // A file that failed to load may be readable now; an untouched memo takes it in.
-    for (int i = 0; i < n; ++i) {
-        if (m_slots[i].state == MemoFileState::LoadFailed && m_slots[i].text.isEmpty()) {
-            if (loadSlot(i, nullptr) && m_view)
-                m_view->memoTextChanged(i);
-        }
-    }
-
-    bool allEmpty = true;
-    for (const Slot &s : m_slots)
-        allEmpty = allEmpty && s.text.isEmpty();
-    if (allEmpty) {
+    retryFailedLoads(n);
+    if (allEmpty()) {
         result.guarded = true;
         return result;
     }
-
     for (int i = 0; i < n; ++i) {
-        Slot &s = m_slots[i];
-        if (s.state == MemoFileState::LoadFailed)
-            continue;
-        bool ok = false, exists = false;
-        const QByteArray bytes = readFileBytes(m_fileName(i), &ok, &exists);
-        bool changed = !exists;
-        if (exists && !ok) {
-            // Unreadable now: it cannot be compared, so it is written; the write reports any fault.
-            changed = true;
-        } else if (exists) {
-            changed = !sameAsFileLines(decodeText(bytes).text, s.text);
-        }
-        if (!changed)
-            continue;
-        if (writeSlot(i))
+        switch (saveSlot(i)) {
+        case SlotSave::Written:
             ++result.written;
-        else
+            break;
+        case SlotSave::Failed:
             ++result.failed;
+            break;
+        case SlotSave::Nothing:
+            break;
+        }
     }
+    reportConflicts();
     return result;
 }
 
@@ -388,6 +551,7 @@ void MemoStore::CreateMissingMemoFiles()
         if (!QFileInfo::exists(m_fileName(i)))
             writeSlot(i);
     }
+    reportConflicts();
 }
 
 void MemoStore::AutoSaveMemos()
@@ -401,12 +565,14 @@ bool MemoStore::WriteMemoOne(int nNo, const QString &sMemo)
 {
     if (!valid(nNo))
         return false;
-    m_slots[nNo].text = normalizeLineBreaks(sMemo);
+    assignText(m_slots[nNo], normalizeLineBreaks(sMemo));
     if (m_view)
         m_view->memoTextChanged(nNo);
     // An explicit restore into a slot whose file could not be read is the user's decision: it
     // is written, and the slot counts as loaded from then on.
-    return writeSlot(nNo);
+    const bool ok = writeSlot(nNo);
+    reportConflicts();
+    return ok;
 }
 
 bool MemoStore::IsUpdateMemo(int nNo, const QString &sMemo)
@@ -501,8 +667,10 @@ bool MemoStore::DeleteButtonClick()
                                     : BoxAnswer::Yes;
         if (a == BoxAnswer::Yes) {
             // The file must hold the text before the memo is emptied: it is the only copy left.
-            if (writeSlot(i)) {
-                s.text.clear();
+            const bool written = writeSlot(i);
+            reportConflicts();
+            if (written) {
+                assignText(s, QString());
                 if (m_view)
                     m_view->memoTextChanged(i);
                 changed = true;
@@ -511,10 +679,12 @@ bool MemoStore::DeleteButtonClick()
     } else {
         if (QFileInfo::exists(m_fileName(i))) {
             QString path;
-            if (loadSlot(i, &path)) {
+            QStringList undecodable;
+            if (loadSlot(i, &path, &undecodable)) {
                 changed = true;
                 if (m_view)
                     m_view->memoTextChanged(i);
+                reportUndecodable(undecodable);
             } else {
                 reportError(unreadableMessage({path}));
             }
@@ -530,7 +700,7 @@ void MemoStore::moveContent(int from, int to)
 {
     Slot &d = m_slots[to];
     const Slot &s = m_slots[from];
-    d.text = s.text;
+    assignText(d, s.text);
     d.encoding = s.encoding;
     d.font = s.font;
     d.backColor = s.backColor;
@@ -580,7 +750,7 @@ bool MemoStore::MoveMemo(int nFrom, int nTo)
         }
     }
     Slot &d = m_slots[nTo];
-    d.text = moving.text;
+    assignText(d, moving.text);
     d.encoding = moving.encoding;
     d.font = moving.font;
     d.backColor = moving.backColor;

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/FileStamp.h"
 #include "platform/Seams.h"
 #include "platform/TextCodec.h"
 #include "settings/ZTIniFile.h"
@@ -68,6 +69,9 @@ public:
     virtual void memoLookChanged(int /*i*/) {}
     // Tab i's caption changed: show tabName(i).
     virtual void memoTabNameChanged(int /*i*/) {}
+    // Slot i took a version of its file written by another program: put text(i) into editor i,
+    // keeping its caret and scroll where they still fit.
+    virtual void memoTextReloaded(int i) { memoTextChanged(i); }
     // Restored position of slot i: scroll to firstLine, select selStart .. selStart+selLength.
     virtual void memoPositionChanged(int /*i*/) {}
     // The store chose a new current memo (MoveMemo, ApplyMemoCount): select tab i, show status.
@@ -112,6 +116,8 @@ public:
     // ---- Slots (i outside 0 .. 29: empty / default answers, setters do nothing) ----
     QString text(int i) const;
     void setText(int i, const QString &s);  // no file is touched; no memoTextChanged
+    // Has slot i's text changed since its file was last read or written?
+    bool isEdited(int i) const;
     bool isEmpty(int i) const { return text(i).isEmpty(); }
     TextEncoding encoding(int i) const;     // the encoding the next write uses
     MemoFileState fileState(int i) const;
@@ -160,6 +166,14 @@ public:
     SaveResult SaveMemos(int n);
     // Writes the text of every slot whose file does not exist (load failures excepted).
     void CreateMissingMemoFiles();
+
+    // ---- Files changed by other programs ----
+    // Looks at every memo file (cheaply: a file whose size and time did not move is not read).
+    // A file changed outside whose memo has no edit since its last read or write is taken in
+    // (memoTextReloaded); one changed on both sides is written with the memo's text and the other
+    // version is kept beside it (outsideCopyName), told once. A file deleted outside is written
+    // again at the next save when its memo has text. Returns the number of memos taken in.
+    int ReloadChangedMemos();
     // Timer and loss of focus: SaveMemos(visible count), SaveMemoPositions, UpdateDeleteButton.
     // (The window adds the reference positions.)
     void AutoSaveMemos();
@@ -230,12 +244,29 @@ private:
         // Stored position values last read or written (avoid rewriting unchanged settings).
         qint32 storedFirstLine = -1, storedSelStart = -1, storedSelLength = -1;
         bool writeFailing = false;  // inside a run of failed writes (reported once)
+        KnownFile file;             // what the store last read from or wrote to the file
+        TextEncoding fileEncoding = TextEncoding::Cp932;  // of file.bytes
+        // Every change of the text counts up; savedRevision is the one the file holds. Equal
+        // means nothing to write, without encoding or comparing anything.
+        quint64 revision = 0, savedRevision = 0;
+        bool goneOutside = false;   // deleted by another program: written again only with text
     };
+    enum class SlotSave { Nothing, Written, Failed };
 
     bool valid(int i) const { return i >= 0 && i < kMemoSlots; }
     void sync();
-    bool loadSlot(int i, QString *error);
+    bool loadSlot(int i, QString *error, QStringList *undecodable = nullptr);
+    bool takeBytes(Slot &s, const KnownFile &file);  // true when it held undecodable bytes
+    void takeIn(int i, const QByteArray &bytes);
+    QByteArray slotBytes(const Slot &s, TextEncoding *used) const;
     bool writeSlot(int i);
+    bool writeBytes(int i, const QByteArray &bytes, TextEncoding used);
+    SlotSave saveSlot(int i);
+    void retryFailedLoads(int n);
+    bool allEmpty() const;
+    void markSaved(Slot &s) { s.savedRevision = s.revision; }
+    void reportConflicts();
+    void reportUndecodable(const QStringList &paths);
     void reportError(const QString &text);
     void moveContent(int from, int to);
     void writeSlotSettings(int q);
@@ -250,6 +281,8 @@ private:
     int m_showCount = 3;
     bool m_deleteMode = true;
     bool m_syncing = false;
+    QStringList m_conflicts;       // messages of files kept beside the memo, told together
+    QStringList m_toldUndecodable;  // files whose undecodable bytes the user has been told about
 };
 
 }  // namespace zt

@@ -1,25 +1,74 @@
 #pragma once
-// The one way the program writes a data file: through QSaveFile, so a crash or a full disk leaves the
-// old file whole.
+// The one way the program writes a data file, and the one way it reads one.
+//
+// Writing: the bytes go to a new temporary file in the same folder (unbuffered, so no late flush can
+// fail unseen), are synced to disk, and the file's size is checked against what was written; only
+// then is the temporary renamed over the target. On any failure the old file keeps its bytes, the
+// temporary file is removed and the result says why (errno in errorCode). A crash at any moment
+// leaves the old or the new bytes, never a mix.
+//
+// Temporary files are hidden siblings named ".NAME.PID-RANDOM.zt-tmp". One left behind by a killed
+// process is removed by the next write into the same folder (once its process is gone, or after an
+// hour), and no reader of the program takes it for a data file.
+//
+// Reading: only regular files (a symbolic link to one is fine). A FIFO, socket, device or folder
+// named like a data file is refused at once instead of blocking or reading without end.
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 namespace zt {
 
 struct WriteResult {
     bool ok = false;
-    QString error;  // the reason, for the message shown to the user
+    QString error;          // the system's reason, for logs and the detail of the message
+    int errorCode = 0;      // errno-like: ENOSPC for a full disk, EACCES, EROFS, ...
+    bool cancelled = false; // beforeReplace said no; nothing was changed
     explicit operator bool() const { return ok; }
 };
 
-// Writes the bytes to path atomically; the folder must exist.
-WriteResult writeFileAtomic(const QString &path, const QByteArray &bytes);
+// Writes the bytes to path atomically; the folder must exist. A symbolic link at path is followed
+// (the link stays, its target gets the bytes) and an existing file keeps its permissions.
+// beforeReplace, when given, runs after the new bytes are safely on disk and just before they replace
+// the old file; returning false cancels the write ({ok=false, cancelled=true}, old file untouched).
+WriteResult writeFileAtomic(const QString &path, const QByteArray &bytes,
+                            const std::function<bool()> &beforeReplace = {});
 
-// Reads a whole file. *exists is false for a missing file; the result is empty and *ok false when
-// the file exists but cannot be read.
+struct ReadResult {
+    QByteArray bytes;
+    bool exists = false;  // false only when nothing is there (then ok is true and bytes empty)
+    bool ok = false;      // false: something is there but could not be read (never write over it)
+    int errorCode = 0;    // errno-like; EINVAL for "not a regular file", EISDIR for a folder
+    QString error;        // the reason in Japanese, ready for a message
+};
+
+// Reads a whole regular file without ever blocking.
+ReadResult readFile(const QString &path);
+
+// The same, in the older form. *exists is false for a missing file; the result is empty and *ok
+// false when something exists there but cannot be read (including anything but a regular file).
 QByteArray readFileBytes(const QString &path, bool *ok = nullptr, bool *exists = nullptr);
 
 // Copies a file byte for byte through writeFileAtomic (QFile::copy refuses to overwrite).
 WriteResult copyFileAtomic(const QString &from, const QString &to);
+
+// The Japanese message for a failed write: names the file and its folder and says why.
+QString writeFailureText(const QString &path, const WriteResult &r);
+
+// The Japanese reason for an errno value met while writing (空き容量がありません, ...).
+QString writeFailureReason(int errorCode, const QString &detail = {});
+
+// Removes temporary files that killed writers left in folder (see above). Returns how many went.
+// Every write does this for its own folder; start-up may call it for folders it does not write.
+int removeStaleTemporaries(const QString &folder);
+
+// Test seam: makes the writer behave as on a disk with little room or a failing device.
+struct AtomicWriteFaults {
+    qint64 freeBytes = -1;      // >= 0: writes beyond this many bytes fail with ENOSPC (partway)
+    int fsyncError = 0;         // errno the sync of the new file reports (0: none)
+    int renameError = 0;        // errno the final rename reports (0: none)
+};
+void setAtomicWriteFaultsForTest(const AtomicWriteFaults &faults);
 
 }  // namespace zt

@@ -145,35 +145,32 @@ void TestMemoStore::newMemoTakesUtf8WhenCp932CannotHold()
 void TestMemoStore::changeTest_data()
 {
     QTest::addColumn<QByteArray>("fileBytes");
-    QTest::addColumn<bool>("rewritten");
 
-    QTest::newRow("CR LF, unchanged") << cp932(QStringLiteral("一行目\r\n二行目\r\n")) << false;
-    QTest::newRow("LF only, unchanged") << QByteArray("first\nsecond\n") << false;
-    QTest::newRow("lone CR, unchanged") << QByteArray("first\rsecond\r") << false;
-    QTest::newRow("empty line at end") << QByteArray("a\r\n\r\n") << false;
-    QTest::newRow("no final line break") << cp932(QStringLiteral("一行目\r\n二行目")) << true;
-    QTest::newRow("UTF-16 without final break") << encodeText(QStringLiteral("x\r\ny"), TextEncoding::Utf16LE)
-                                                << true;
+    QTest::newRow("CR LF") << cp932(QStringLiteral("一行目\r\n二行目\r\n"));
+    QTest::newRow("LF only") << QByteArray("first\nsecond\n");
+    QTest::newRow("lone CR") << QByteArray("first\rsecond\r");
+    QTest::newRow("empty line at end") << QByteArray("a\r\n\r\n");
+    QTest::newRow("no final line break") << cp932(QStringLiteral("一行目\r\n二行目"));
+    QTest::newRow("UTF-16 without final break") << encodeText(QStringLiteral("x\r\ny"), TextEncoding::Utf16LE);
 }
 
 void TestMemoStore::changeTest()
 {
     QFETCH(QByteArray, fileBytes);
-    QFETCH(bool, rewritten);
 
+    // A memo nobody edited is never written, whatever its line ends.
     Fixture fx;
     fx.put(0, fileBytes);
     fx.store->LoadMemos();
-    const auto r = fx.store->SaveMemos(1);
-    QCOMPARE(r.written, rewritten ? 1 : 0);
-    QCOMPARE(fx.untouched(0), !rewritten);
-    if (rewritten) {
-        // Rewritten with the same content, as long as the file keeps no final break.
-        QCOMPARE(fx.bytes(0), fileBytes);
-        QCOMPARE(fx.store->SaveMemos(1).written, 1);
-    } else {
-        QCOMPARE(fx.bytes(0), fileBytes);
-    }
+    fx.store->setText(29, QStringLiteral("keeps the guard off"));
+    QCOMPARE(fx.store->SaveMemos(1).written, 0);
+    QVERIFY(fx.untouched(0));
+    QCOMPARE(fx.bytes(0), fileBytes);
+    // Handed the same text again by the editor (typed and undone): still nothing to write.
+    fx.store->setText(0, fx.store->text(0) + u'x');
+    fx.store->setText(0, fx.store->text(0).chopped(1));
+    QCOMPARE(fx.store->SaveMemos(1).written, 0);
+    QVERIFY(fx.untouched(0));
 }
 
 void TestMemoStore::wholeStoreGuard()

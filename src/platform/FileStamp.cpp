@@ -1,0 +1,213 @@
+#include "platform/FileStamp.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include "platform/AtomicFile.h"
+#include "platform/FileStampShim.h"
+
+namespace zt {
+
+namespace {
+
+struct Stat {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+};
+
+Stat statOf(const QString &path)
+{
+    // stat itself: QFileInfo keeps milliseconds only, and two writes within one millisecond are
+    // common when a tool saves twice.
+    Stat s;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return s;
+    s.exists = true;
+    s.size = qint64(st.st_size);
+    s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
+    return s;
+}
+
+}  // namespace
+
+QByteArray FileStamp::hashOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+
+FileStamp FileStamp::of(const QString &path)
+{
+    bool ok = false, exists = false;
+    const QByteArray bytes = readFileBytes(path, &ok, &exists);
+    if (!exists)
+        return FileStamp();
+    FileStamp st = ofBytes(bytes, path);
+    if (!ok)
+        st.hash.clear();
+    return st;
+}
+
+FileStamp FileStamp::ofBytes(const QByteArray &bytes, const QString &path)
+{
+    FileStamp st;
+    const Stat s = statOf(path);
+    st.exists = true;
+    st.size = bytes.size();
+    st.mtimeNs = s.exists ? s.mtimeNs : 0;
+    st.hash = hashOf(bytes);
+    return st;
+}
+
+bool FileStamp::looksUnchanged(const QString &path) const
+{
+    const Stat s = statOf(path);
+    if (s.exists != exists)
+        return false;
+    return !exists || (s.size == size && s.mtimeNs == mtimeNs);
+}
+
+QString outsideCopyName(const QString &path, const QDateTime &now)
+{
+    const QString base = path + QStringLiteral(".outside-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = base + u'-' + QString::number(n);
+    return name;
+}
+
+}  // namespace zt
+
+namespace zt {
+
+bool KnownFile::load(const QString &filePath, bool *exists)
+{
+    path = filePath;
+    bool ok = false, there = false;
+    const QByteArray b = readFileBytes(path, &ok, &there);
+    if (exists)
+        *exists = there;
+    if (!ok)
+        return false;
+    if (there)
+        remember(b);
+    else
+        *this = KnownFile{path, {}, FileStamp::missing(), true};
+    return true;
+}
+
+void KnownFile::remember(const QByteArray &written)
+{
+    bytes = written;
+    stamp = FileStamp::ofBytes(written, path);
+    known = true;
+}
+
+OutsideLook lookOutside(KnownFile &file)
+{
+    OutsideLook look;
+    if (file.stamp.looksUnchanged(file.path))
+        return look;
+    bool ok = false, exists = false;
+    QByteArray now = readFileBytes(file.path, &ok, &exists);
+    if (!exists) {
+        look.state = file.stamp.exists ? OutsideLook::Deleted : OutsideLook::Same;
+        return look;
+    }
+    if (!ok) {
+        look.state = OutsideLook::Unreadable;
+        return look;
+    }
+    if (file.stamp.exists && now == file.bytes) {
+        // Touched, not changed: remember the new time so the next look is cheap again.
+        file.stamp = FileStamp::ofBytes(now, file.path);
+        return look;
+    }
+    look.state = OutsideLook::Changed;
+    look.bytes = std::move(now);
+    return look;
+}
+
+QByteArray bytesForText(const QByteArray &known, const QString &text, TextEncoding encodingIfNew,
+                        TextEncoding *used)
+{
+    TextEncoding enc = encodingIfNew;
+    QByteArray out = shim::encodeEdited(known, text, encodingIfNew, &enc);
+    if (out != known && splitLines(decodeText(out).text) != splitLines(text)) {
+        enc = TextEncoding::Utf8Bom;
+        out = encodeText(text, enc);
+    }
+    if (used)
+        *used = enc;
+    return out;
+}
+
+GuardedWrite writeGuarded(KnownFile &file, const QByteArray &bytes, const QDateTime &now)
+{
+    GuardedWrite g;
+    // What the file should still hold for our write to go ahead without keeping a copy.
+    bool baseExists = file.stamp.exists;
+    QByteArray base = file.bytes;
+    // A file replaced again and again during our write is given a few chances, then left alone.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        bool ok = false, exists = false;
+        const QByteArray disk = readFileBytes(file.path, &ok, &exists);
+        if (exists && !ok) {
+            g.write.error = QStringLiteral("ファイルを読み込めないため、上書きしません。");
+            return g;
+        }
+        if (exists && disk == bytes) {
+            // Already there (written by another program, or by us before): nothing to write.
+            file.remember(bytes);
+            g.write.ok = true;
+            return g;
+        }
+        if (exists && !(baseExists && disk == base)) {
+            // Changed outside: the outside version is kept first (the newest one, when it changed
+            // again during our write).
+            const QString copy = g.outsideCopy.isEmpty() ? outsideCopyName(file.path, now) : g.outsideCopy;
+            const WriteResult c = writeFileAtomic(copy, disk);
+            if (!c.ok) {
+                g.write = c;
+                return g;
+            }
+            g.outsideCopy = copy;
+        }
+        const FileStamp expected = exists ? FileStamp::ofBytes(disk, file.path) : FileStamp::missing();
+        auto wr = shim::writeFileAtomic(file.path, bytes,
+                                  [&] { return FileStamp::of(file.path) == expected; });
+        g.write = wr;
+        if (g.write.ok) {
+            file.remember(bytes);
+            g.written = true;
+            return g;
+        }
+        if (!wr.cancelled)
+            return g;
+        // Changed between our look and the rename: what we looked at is no longer the outside
+        // version; look again.
+        baseExists = exists;
+        base = disk;
+    }
+    return g;
+}
+
+QString outsideKeptMessage(const QString &path, const QString &copy)
+{
+    const QFileInfo f(path), c(copy);
+    return f.fileName() + QStringLiteral(" は Zetto の外でも変更されていました。Zetto の内容を保存し、外の内容を ")
+        + c.fileName() + QStringLiteral(" に残しました。\r\n\r\nフォルダ: ") + f.absolutePath();
+}
+
+QString undecodableBytesMessage(const QString &path)
+{
+    return QFileInfo(path).fileName()
+        + QStringLiteral(" に読み取れない文字があります。元のバイトは保存時にそのまま残します。\r\n\r\nフォルダ: ")
+        + QFileInfo(path).absolutePath();
+}
+
+}  // namespace zt

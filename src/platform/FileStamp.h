@@ -1,0 +1,106 @@
+#pragma once
+// What the program last saw of a data file: whether it existed, its size, its modification time
+// and a hash of its bytes. A store keeps one per file it reads or writes; before it writes, it
+// checks that the file is still what it saw, so a file changed by another program (a sync tool,
+// another editor) is never written over unseen.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace zt {
+
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 mtimeNs = 0;  // nanoseconds since the epoch
+    QByteArray hash;     // of the bytes; empty for a missing file
+
+    // Reads the file and stamps it (a file that cannot be read stamps as missing content with
+    // an empty hash).
+    static FileStamp of(const QString &path);
+    // The stamp of bytes just read from or written to path: the hash of the bytes, the size and
+    // time of the file as it is now.
+    static FileStamp ofBytes(const QByteArray &bytes, const QString &path);
+    // The stamp of a file known to be missing.
+    static FileStamp missing() { return FileStamp(); }
+
+    // Same content: both missing, or both there with the same size and hash. The time is not
+    // part of it (a file touched but not changed is the same file).
+    bool operator==(const FileStamp &o) const
+    {
+        return exists == o.exists && (!exists || (size == o.size && hash == o.hash));
+    }
+    bool operator!=(const FileStamp &o) const { return !(*this == o); }
+
+    // A cheap look without reading: does the file still exist with the same size and time? When
+    // this says yes the content is taken as unchanged; when it says no, read and compare.
+    bool looksUnchanged(const QString &path) const;
+
+    static QByteArray hashOf(const QByteArray &bytes);
+};
+
+// The name of the copy that keeps another program's version of a file beside it:
+// "zetto.zte" -> "zetto.zte.outside-20261215-143000". A suffix, so it sorts next to the file and no
+// reader of the program takes it for one of its data files. When that name is taken, "-2", "-3",
+// ... are added.
+QString outsideCopyName(const QString &path, const QDateTime &now);
+
+}  // namespace zt
+
+#include <QStringList>
+
+#include "platform/AtomicFile.h"
+#include "platform/TextCodec.h"
+
+namespace zt {
+
+// A data file as a store knows it: the bytes it last read from or wrote to the file and their
+// stamp. The bytes are what an edit is laid over (unchanged lines keep their bytes) and what the
+// file on disk is compared with before every write.
+struct KnownFile {
+    QString path;
+    QByteArray bytes;  // empty for a missing file
+    FileStamp stamp;   // stamp.exists: the file was there when last seen
+    bool known = false;  // read or written at least once
+
+    // Reads the file and remembers it. False when it exists but cannot be read (then nothing is
+    // remembered, and the caller must not write over it).
+    bool load(const QString &filePath, bool *exists = nullptr);
+    // After a successful write of bytes (or when bytes were found to be on disk already).
+    void remember(const QByteArray &written);
+    void forget() { *this = KnownFile{path, {}, {}, false}; }
+};
+
+// What a look at the disk found, against what the store knows.
+struct OutsideLook {
+    enum State { Same, Changed, Deleted, Unreadable } state = Same;
+    QByteArray bytes;  // the file's bytes now (Changed)
+};
+// Cheap when nothing changed (one stat); reads the file only when its size or time moved.
+OutsideLook lookOutside(KnownFile &file);
+
+// The bytes a store writes for text laid over what it knows of the file: unchanged lines keep
+// their bytes, so a text the user did not change gives back the known bytes exactly. Bytes that
+// would read back as another text (code page 932 that looks like UTF-8) are written as UTF-8 with
+// a mark instead.
+QByteArray bytesForText(const QByteArray &known, const QString &text, TextEncoding encodingIfNew,
+                        TextEncoding *used = nullptr);
+
+struct GuardedWrite {
+    WriteResult write;     // ok: the file now holds the bytes (also when nothing had to be written)
+    bool written = false;  // the file was replaced
+    QString outsideCopy;   // another program's version was kept here (changed on both sides)
+};
+// Writes bytes over file.path unless it holds them already. When the file on disk is no longer
+// what the store knows (changed outside, created outside), its bytes are first kept as
+// outsideCopyName(path, now); a file that cannot be read, or whose copy cannot be made, is left
+// alone and the write fails. The file is checked once more right before it is replaced, so a
+// change made during the write is kept the same way.
+GuardedWrite writeGuarded(KnownFile &file, const QByteArray &bytes, const QDateTime &now);
+
+// "X は Zetto の外でも変更されていました。…" naming the file and the copy, for the user.
+QString outsideKeptMessage(const QString &path, const QString &copy);
+// "X に読み取れない文字があります。…"
+QString undecodableBytesMessage(const QString &path);
+
+}  // namespace zt

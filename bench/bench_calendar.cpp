@@ -5,18 +5,43 @@
 #include "calendar/Holidays.h"
 #include "calendar/KWCalendarCore.h"
 #include "calendar/LunarCalendar.h"
+#include "platform/AtomicFile.h"
+#include "platform/TextCodec.h"
+
+#include <QTemporaryDir>
 
 using namespace zt;
 
-// The built-in holiday table, built when each calendar is created and on every holiday-file load.
+// The built-in holidays, set up when each calendar is created and on every holiday-file load, and
+// worked out for the year the first window shows.
 static void BM_BuiltInHolidayTable(benchmark::State &state)
 {
     for (auto _ : state) {
         HolidayTable t;
-        benchmark::DoNotOptimize(t.Holidays().Count());
+        benchmark::DoNotOptimize(t.GetHolidayName(QDate(2026, 12, 15)));
     }
 }
 BENCHMARK(BM_BuiltInHolidayTable)->Unit(benchmark::kMillisecond);
+
+// A hand-made holiday file of N lines "MMDD,1,9999,name" (every day of the year in turn), loaded as
+// at start-up and asked for the month the first window shows. The cost must follow the lines, not
+// lines x years.
+static void BM_LoadHolidayFile(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Holiday.dat");
+    QStringList lines;
+    QDate d(2024, 1, 1);
+    for (int i = 0; i < state.range(0); ++i, d = d.addDays(1))
+        lines << QStringLiteral("%1,1,9999,休日%2").arg(d.toString(QStringLiteral("MMdd"))).arg(i);
+    writeFileAtomic(path, encodeText(joinLinesCrLf(lines), TextEncoding::Cp932));
+    for (auto _ : state) {
+        HolidayTable t;
+        t.LoadHolidayFile(path);
+        benchmark::DoNotOptimize(t.GetHolidayName(QDate(2026, 12, 15)));
+    }
+}
+BENCHMARK(BM_LoadHolidayFile)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // Holiday lookups, as the painting asks for every cell.
 static void BM_IsHoliday(benchmark::State &state)

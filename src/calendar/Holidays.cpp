@@ -1,6 +1,8 @@
 #include "calendar/Holidays.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 
 #include "platform/Clock.h"
 
@@ -123,10 +125,94 @@ bool parseNumber(QStringView s, qint64 &out)
 
 }  // namespace
 
+namespace {
+
+constexpr int kNoName = -1;
+constexpr int kFurikaeId = -2;  // the name "振替休日"
+// Before this year a substitute holiday that gives way is dropped; from it on it moves to the next day.
+constexpr int kFirstMovingYear = 2007;
+
+bool startsWithFurikae(const QString &name)
+{
+    return name.startsWith(QStringLiteral("振替"));
+}
+
+constexpr int kMonthStart[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// Day of the year (0-based) of a real date, or -1 when the date does not exist.
+int dayOfYear(bool leap, int month, int day)
+{
+    if (month < 1 || month > 12 || day < 1)
+        return -1;
+    const int extra = leap && month == 2 ? 1 : 0;
+    if (day > kMonthDays[month - 1] + extra)
+        return -1;
+    return kMonthStart[month - 1] + (leap && month > 2 ? 1 : 0) + day - 1;
+}
+
+// The moment of one expansion step in rule order: every year of a rule before the next rule, and
+// in each year the day itself before its substitute day.
+qint64 momentOf(int rule, int year, int substitute)
+{
+    return (qint64(rule) << 16) | (qint64(year) << 1) | substitute;
+}
+
+// A key's year: keys are "yyyy" + month + day, the month and day two digits each ("%.2d", so three
+// characters when negative); only a real date can lie beyond the year 9999. *digits receives the
+// key's value when it is all digits (0 otherwise).
+int yearOfKey(const QString &key, qint64 *digits)
+{
+    qint64 value = 0;
+    bool allDigits = key.size() >= 8 && key.size() <= 12;
+    for (QChar c : key) {
+        if (c < u'0' || c > u'9') {
+            allDigits = false;
+            break;
+        }
+        value = value * 10 + (c.unicode() - '0');
+    }
+    *digits = allDigits ? value : 0;
+    if (allDigits)
+        return int(value / 10000);
+    bool ok = false;
+    const int y = QStringView(key).left(4).toInt(&ok);
+    return ok ? y : 0;
+}
+
+}  // namespace
+
+struct HolidayTable::Rule {
+    int month = 0;
+    int day = 0;
+    int nth = 0;  // not 0: the nth Monday of the month
+    int first = 0, last = 0;
+    QString name;
+    bool furikae = false;        // gets substitute holidays when it falls on a Sunday
+    bool givesWay = false;       // its name begins with 振替
+
+    int dayIn(int y) const { return nth != 0 ? GetNthMonday(y, month, nth) : day; }
+};
+
+// A chain of substitute holidays that ran past the 31st of December: the name it carries on into
+// the 1st of January, and the moment (in rule order) of the step that set it going.
+struct HolidayTable::Carry {
+    qint64 moment;
+    int name;
+};
+
+struct HolidayTable::Year {
+    std::array<int, 366> days;     // name id by day of the year
+    QHash<QString, int> oddDays;   // keys of days that do not exist, such as "20240230"
+    std::vector<Carry> carriesOut;
+};
+
 HolidayTable::HolidayTable()
 {
     SetDefaultHolidays();
 }
+
+HolidayTable::~HolidayTable() = default;
 
 const QStringList &HolidayTable::DefaultHolidayLines()
 {
@@ -134,16 +220,21 @@ const QStringList &HolidayTable::DefaultHolidayLines()
     return lines;
 }
 
+void HolidayTable::rulesChanged()
+{
+    mYears.clear();
+    mAll.reset();
+}
+
 void HolidayTable::ClearHolidays()
 {
-    mIndex.clear();
-    mHolidays.Clear();
+    mRules.clear();
+    mChainRules.clear();
+    rulesChanged();
 }
 
 void HolidayTable::SetDefaultHolidays()
 {
-    mIndex.reserve(mIndex.size() + 4096);  // the built-in rules give about 2,500 days
-    mHolidays.Reserve(4096);
     const QStringList &lines = DefaultHolidayLines();
     for (int i = 0; i < lines.size(); ++i)
         AddHolidayRule(i, lines[i], true);
@@ -156,10 +247,10 @@ bool HolidayTable::LoadHolidayFile(const QString &sFileName)
     KnownFile file;
     bool exists = false;
     const bool ok = file.load(sFileName, &exists);
+    msReadError = ok ? QString() : readFile(sFileName).error;
     if (!exists || !ok) {
         if (ok && (sFileName == mFile.path || !mFile.known))
             mFile = file;  // missing: one made by another program before a save is kept
-        mHolidays.Sort();
         return false;
     }
     const DecodedText decoded = decodeText(file.bytes);
@@ -171,9 +262,9 @@ bool HolidayTable::LoadHolidayFile(const QString &sFileName)
     msFileNameHoliday = sFileName;
     msHolidayDatas = splitLines(decoded.text);
     mFileEncoding = decoded.encoding;
+    mRules.reserve(mRules.size() + size_t(msHolidayDatas.size()));
     for (int i = 0; i < msHolidayDatas.size(); ++i)
         AddHolidayRule(i, msHolidayDatas[i], false);
-    mHolidays.Sort();
     return true;
 }
 
@@ -212,66 +303,26 @@ WriteResult HolidayTable::SaveHolidayFile()
     return g.write;
 }
 
-bool HolidayTable::IsHoliday(const QString &sKey) const
-{
-    return find(sKey) != nullptr;
-}
-
-QString HolidayTable::GetHolidayName(const QString &sKey) const
-{
-    const THolidayRecord *r = find(sKey);
-    return r ? r->sName : QString();
-}
-
-void HolidayTable::add(const QString &sKey, const QString &sName)
-{
-    auto rec = std::make_unique<THolidayRecord>(THolidayRecord{sName});
-    mIndex.insert(sKey, rec.get());
-    // Keys are unique here (checked through mIndex), so one sort at the end of a load places them.
-    mHolidays.AppendUnsorted(sKey, std::move(rec));
-}
-
-void HolidayTable::AddHoliday(const QString &sKey, const QString &sName, int nYYYY, int nMM, int nDD)
-{
-    // A substitute holiday that gives way moves on to the next day (from 2007), and on again while
-    // that day holds a substitute holiday too; walked as a loop so a long chain cannot overflow the
-    // stack.
-    QString key = sKey;
-    QString name = sName;
-    QDate day(nYYYY, nMM, nDD);
-    int year = nYYYY;
-    for (;;) {
-        THolidayRecord *rec = find(key);
-        if (!rec) {
-            add(key, name);
-            return;
-        }
-        if (!rec->sName.startsWith(QStringLiteral("振替")))
-            return;  // the earlier name stays
-        const QString displaced = rec->sName;
-        rec->sName = name;
-        if (year < 2007 || !day.isValid())
-            return;
-        day = day.addDays(1);
-        year = day.year();
-        key = YYYYMMDDtoKey(day);
-        name = displaced;
-    }
-}
-
 void HolidayTable::AddHolidayRule(int nLine, const QString &sLine, bool bFurikae)
 {
     Q_UNUSED(nLine);
     if (sLine.startsWith(QLatin1Char('/')))
         return;
-    const QStringList fields = sLine.split(QLatin1Char(','));
-    if (fields.size() < 4)
-        return;
-    const QString &f1 = fields[0];
+    // Fields split at every comma; text after a fourth comma is ignored.
+    QStringView fields[4];
+    qsizetype from = 0;
+    for (int f = 0; f < 4; ++f) {
+        const qsizetype comma = sLine.indexOf(QLatin1Char(','), from);
+        if (comma < 0 && f < 3)
+            return;
+        fields[f] = QStringView(sLine).mid(from, (comma < 0 ? sLine.size() : comma) - from);
+        from = comma + 1;
+    }
+    const QStringView f1 = fields[0];
     if (f1.size() < 4)
         return;
     qint64 month = 0, day = 0, nth = 0, first = 0, last = 0;
-    if (!parseNumber(QStringView(f1).mid(0, 2), month))
+    if (!parseNumber(f1.mid(0, 2), month))
         return;
     if (f1[2] == QLatin1Char('w')) {
         const QChar c = f1[3];
@@ -280,24 +331,247 @@ void HolidayTable::AddHolidayRule(int nLine, const QString &sLine, bool bFurikae
         nth = c.unicode() - '0';
         if (month < 1 || month > 12)
             return;
-    } else if (!parseNumber(QStringView(f1).mid(2, 2), day)) {
+    } else if (!parseNumber(f1.mid(2, 2), day)) {
         return;
     }
     if (!parseNumber(fields[1], first) || !parseNumber(fields[2], last))
         return;
-    // Hand-edited ranges such as 1 ... 2147483647 must not freeze the program.
+    // Hand-edited ranges such as 1 ... 2147483647 stay within the years a calendar shows.
     first = std::clamp<qint64>(first, 1, 9999);
     last = std::clamp<qint64>(last, 1, 9999);
-    const QString &name = fields[3];
+    if (last < first)
+        return;
+    Rule r;
+    r.month = int(month);
+    r.day = int(day);
+    r.nth = int(nth);
+    r.first = int(first);
+    r.last = int(last);
+    r.name = fields[3].toString();
+    r.furikae = bFurikae;
+    r.givesWay = startsWithFurikae(r.name);
+    if (r.furikae || r.givesWay)
+        mChainRules.push_back(int(mRules.size()));
+    mRules.push_back(std::move(r));
+    rulesChanged();
+}
 
-    for (int y = int(first); y <= int(last); ++y) {
-        const int d = nth != 0 ? GetNthMonday(y, int(month), int(nth)) : int(day);
-        AddHoliday(YYYYMMDDtoKey(y, int(month), d), name, y, int(month), d);
-        if (bFurikae && IsFurikae(y, int(month), d)) {
-            const QDate next = QDate(y, int(month), d).addDays(1);
-            AddHoliday(YYYYMMDDtoKey(next), kFurikaeName, next.year(), next.month(), next.day());
+const QString &HolidayTable::nameOf(int id) const
+{
+    static const QString none;
+    if (id == kFurikaeId)
+        return kFurikaeName;
+    return id >= 0 ? mRules[size_t(id)].name : none;
+}
+
+// The latest year before nYYYY (from 2007 on) in which a chain of substitute holidays can start, or
+// 0: a year in which some rule can put a name beginning with 振替 on a day.
+int HolidayTable::latestChainStartBefore(int nYYYY) const
+{
+    int latest = 0;
+    for (int i : mChainRules) {
+        const Rule &r = mRules[size_t(i)];
+        // A substitute day of the 31st of December lies in the next year.
+        const int last = std::min(r.last + (r.furikae ? 1 : 0), nYYYY - 1);
+        if (last >= std::max(r.first, kFirstMovingYear))
+            latest = std::max(latest, last);
+    }
+    return latest;
+}
+
+const HolidayTable::Year &HolidayTable::year(int nYYYY) const
+{
+    auto it = mYears.find(nYYYY);
+    if (it != mYears.end())
+        return *it->second;
+    // The earlier years whose chains may reach this one, worked out first, earliest first.
+    std::vector<int> before;
+    for (int y = nYYYY;;) {
+        y = latestChainStartBefore(y);
+        if (y == 0 || mYears.count(y))
+            break;
+        before.push_back(y);
+    }
+    for (auto b = before.rbegin(); b != before.rend(); ++b)
+        workOut(*b);
+    workOut(nYYYY);
+    return *mYears.at(nYYYY);
+}
+
+// The years from the latest one where a chain can start up to nYYYY - 1 are known: hands the chains
+// that reach the 1st of January of nYYYY on through the years between (which start none of their
+// own), then expands nYYYY.
+void HolidayTable::workOut(int nYYYY) const
+{
+    std::vector<Carry> incoming;
+    if (const int start = latestChainStartBefore(nYYYY); start != 0) {
+        incoming = mYears.at(start)->carriesOut;
+        for (int y = start + 1; y < nYYYY && !incoming.empty(); ++y) {
+            auto it = mYears.find(y);
+            if (it == mYears.end())
+                it = mYears.emplace(y, expand(y, incoming)).first;
+            incoming = it->second->carriesOut;
         }
     }
+    mYears[nYYYY] = expand(nYYYY, incoming);
+}
+
+// Every rule's step for one year, in rule order, with the chains that ran in from the year before
+// taken at their moments.
+std::unique_ptr<HolidayTable::Year> HolidayTable::expand(int X, const std::vector<Carry> &incoming) const
+{
+    auto result = std::make_unique<Year>();
+    Year &yr = *result;
+    yr.days.fill(kNoName);
+    const bool leap = QDate::isLeapYear(X);
+    const int daysInYear = leap ? 366 : 365;
+    const bool moving = X >= kFirstMovingYear;
+    auto givesWay = [this](int id) { return id == kFurikaeId || (id >= 0 && mRules[size_t(id)].givesWay); };
+
+    // Puts a name on a day. A substitute holiday there gives way and, from 2007, moves to the next
+    // day, and on while that day holds one too; past the 31st of December it goes to the next year.
+    auto put = [&](int doy, int name, qint64 moment) {
+        for (;;) {
+            int &current = yr.days[size_t(doy)];
+            if (current == kNoName) {
+                current = name;
+                return;
+            }
+            if (!givesWay(current))
+                return;  // the earlier name stays
+            const int displaced = current;
+            current = name;
+            if (!moving)
+                return;
+            name = displaced;
+            if (++doy == daysInYear) {
+                yr.carriesOut.push_back({moment, name});
+                return;
+            }
+        }
+    };
+    // A day that does not exist keeps its key; nothing moves on from it.
+    auto putOdd = [&](int month, int day, int name) {
+        const QString key = YYYYMMDDtoKey(X, month, day);
+        auto it = yr.oddDays.find(key);
+        if (it == yr.oddDays.end())
+            yr.oddDays.insert(key, name);
+        else if (givesWay(*it))
+            *it = name;
+    };
+    size_t nextCarry = 0;
+    auto carriesBefore = [&](qint64 moment) {
+        for (; nextCarry < incoming.size() && incoming[nextCarry].moment < moment; ++nextCarry)
+            put(0, incoming[nextCarry].name, incoming[nextCarry].moment);
+    };
+
+    const int jan1 = QDate(X, 1, 1).dayOfWeek();  // Monday 1 ... Sunday 7
+    auto isSunday = [jan1](int doy) { return (jan1 - 1 + doy) % 7 == 6; };
+    const bool substitutes = X >= 1973;
+    // A Sunday the 31st of December last year gives a substitute holiday on the 1st of January.
+    const bool lastYearEndsOnSunday = X - 1 >= 1973 && QDate(X - 1, 12, 31).dayOfWeek() == 7;
+
+    for (size_t i = 0; i < mRules.size(); ++i) {
+        const Rule &r = mRules[i];
+        if (r.furikae && lastYearEndsOnSunday && r.month == 12 && r.first <= X - 1 && X - 1 <= r.last
+            && r.dayIn(X - 1) == 31) {
+            const qint64 moment = momentOf(int(i), X - 1, 1);
+            carriesBefore(moment);
+            put(0, kFurikaeId, moment);
+        }
+        if (X < r.first || X > r.last)
+            continue;
+        const int day = r.dayIn(X);
+        const qint64 moment = momentOf(int(i), X, 0);
+        carriesBefore(moment);
+        const int doy = dayOfYear(leap, r.month, day);
+        if (doy < 0) {
+            putOdd(r.month, day, int(i));
+            continue;
+        }
+        put(doy, int(i), moment);
+        if (r.furikae && substitutes && isSunday(doy) && doy + 1 < daysInYear)
+            put(doy + 1, kFurikaeId, momentOf(int(i), X, 1));
+    }
+    carriesBefore(std::numeric_limits<qint64>::max());
+    return result;
+}
+
+int HolidayTable::nameIdOf(const QString &sKey) const
+{
+    qint64 digits = 0;
+    const int y = yearOfKey(sKey, &digits);
+    if (y < 1)
+        return kNoName;
+    if (digits != 0) {
+        const QDate d(y, int(digits / 100 % 100), int(digits % 100));
+        // Written as YYYYMMDDtoKey writes it: four digits of year at least, no leading zero beyond.
+        const bool canonical = sKey.size() == 8 || sKey[0] != u'0';
+        if (d.isValid())
+            return canonical ? nameIdOf(d) : kNoName;
+    }
+    return year(y).oddDays.value(sKey, kNoName);
+}
+
+int HolidayTable::nameIdOf(const QDate &d) const
+{
+    if (!d.isValid() || d.year() < 1)
+        return kNoName;
+    return year(d.year()).days[size_t(d.dayOfYear() - 1)];
+}
+
+bool HolidayTable::IsHoliday(const QString &sKey) const
+{
+    return nameIdOf(sKey) != kNoName;
+}
+
+bool HolidayTable::IsHoliday(const QDate &d) const
+{
+    return nameIdOf(d) != kNoName;
+}
+
+QString HolidayTable::GetHolidayName(const QDate &d) const
+{
+    return nameOf(nameIdOf(d));
+}
+
+QString HolidayTable::GetHolidayName(const QString &sKey) const
+{
+    return nameOf(nameIdOf(sKey));
+}
+
+QList<std::pair<QString, QString>> HolidayTable::YearHolidays(int nYYYY) const
+{
+    QList<std::pair<QString, QString>> out;
+    if (nYYYY < 1)
+        return out;
+    const Year &data = year(nYYYY);
+    QDate d(nYYYY, 1, 1);
+    for (int i = 0; i < d.daysInYear(); ++i) {
+        if (data.days[size_t(i)] != kNoName)
+            out.append({YYYYMMDDtoKey(d.addDays(i)), nameOf(data.days[size_t(i)])});
+    }
+    for (auto it = data.oddDays.cbegin(); it != data.oddDays.cend(); ++it)
+        out.append({it.key(), nameOf(it.value())});
+    std::sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return CompareKeys(a.first, b.first) < 0; });
+    return out;
+}
+
+const LookupTable<THolidayRecord> &HolidayTable::Holidays() const
+{
+    if (mAll)
+        return *mAll;
+    mAll = std::make_unique<LookupTable<THolidayRecord>>(Duplicates::Ignore);
+    int lastYear = 0;
+    for (const Rule &r : mRules)
+        lastYear = std::max(lastYear, r.last);
+    // Chains may run on past the last rule's year.
+    for (int y = 1; y <= lastYear || (y > 1 && !year(y - 1).carriesOut.empty()); ++y) {
+        for (auto &[key, name] : YearHolidays(y))
+            mAll->AppendUnsorted(key, std::make_unique<THolidayRecord>(THolidayRecord{name}));
+    }
+    mAll->Sort();
+    return *mAll;
 }
 
 int HolidayTable::GetNthMonday(int nYYYY, int nMM, int nN)

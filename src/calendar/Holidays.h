@@ -13,29 +13,47 @@
 #include <QHash>
 #include <QStringList>
 
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
 namespace zt {
 
 struct THolidayRecord {
     QString sName;  // kept whole (no byte limit)
 };
 
+// The rule lines are kept as parsed rules; the days of a year are worked out when a day of that year
+// is first asked for, and kept a year at a time until the rules change. So loading costs in
+// proportion to the lines, and each year shown costs in proportion to the lines once.
+//
+// A year's days depend on nothing but its rules, except through substitute holidays that move on
+// past the 31st of December: from 2007 a chain of them can run into the next year. A year is
+// therefore worked out after the earlier years from which such a chain can start, and receives the
+// chains that ran out of the year before it, each at its moment in the rule order. The result is,
+// day for day, what expanding every rule over every year in rule order gives.
 class HolidayTable {
 public:
     // Starts with the built-in holidays.
     HolidayTable();
+    ~HolidayTable();
+    HolidayTable(const HolidayTable &) = delete;
+    HolidayTable &operator=(const HolidayTable &) = delete;
 
     // The built-in rule lines, in their order (comment line first).
     static const QStringList &DefaultHolidayLines();
 
     // Empties the table (also of the built-in holidays).
     void ClearHolidays();
-    // Expands the built-in rules into the table (on top of what it holds).
+    // Adds the built-in rules to the table (after what it holds).
     void SetDefaultHolidays();
 
     // Rebuilds the table: built-in holidays, then the rules of the file. A missing or unreadable
     // file leaves only the built-in holidays and keeps the previous file name and lines (so a later
-    // save cannot overwrite a file that could not be read). Returns true when the file was read.
+    // save cannot overwrite a file that could not be read). Returns true when the file was read;
+    // LastReadError() then tells why it was not (empty for a missing file).
     bool LoadHolidayFile(const QString &sFileName);
+    const QString &LastReadError() const { return msReadError; }
     // Sorts the file lines (case-insensitive) and writes them back to the loaded file, in the
     // encoding it was read in (UTF-8 with a mark when that cannot hold them). Does nothing and
     // succeeds when no file was loaded.
@@ -47,37 +65,53 @@ public:
     QStringList TakeNotices();
 
     bool IsHoliday(const QString &sKey) const;
-    bool IsHoliday(const QDate &d) const { return IsHoliday(YYYYMMDDtoKey(d)); }
+    bool IsHoliday(const QDate &d) const;
     // Empty text when the day has no holiday.
     QString GetHolidayName(const QString &sKey) const;
-    QString GetHolidayName(const QDate &d) const { return GetHolidayName(YYYYMMDDtoKey(d)); }
+    QString GetHolidayName(const QDate &d) const;
 
-    // Expands one rule line; malformed lines (fewer than four fields, a month, day, N or year that
-    // is not a number, N of 0) add nothing. Years are clamped to 1 ... 9999. nLine is the line's
-    // number, for the caller's reference only.
+    // Adds one rule line after the others; malformed lines (fewer than four fields, a month, day, N
+    // or year that is not a number, N of 0) add nothing. Years are clamped to 1 ... 9999. nLine is
+    // the line's number, for the caller's reference only.
     void AddHolidayRule(int nLine, const QString &sLine, bool bFurikae);
-    // Puts one name on one day (see the class comment for substitute holidays).
-    void AddHoliday(const QString &sKey, const QString &sName, int nYYYY, int nMM, int nDD);
 
     // Day of the N-th Monday of a month (no check that the day exists).
     static int GetNthMonday(int nYYYY, int nMM, int nN);
     // Does a holiday on this day get a substitute holiday? (From 1973, on a Sunday.)
     static bool IsFurikae(int nYYYY, int nMM, int nDD);
 
-    // The table in key order.
-    const LookupTable<THolidayRecord> &Holidays() const { return mHolidays; }
+    // The holidays of one year as (key, name), in key order. Keys of days that do not exist
+    // ("20240230", from a hand-made line) belong to the year they name.
+    QList<std::pair<QString, QString>> YearHolidays(int nYYYY) const;
+    // Every year's holidays in one table, in key order. Works out every year the rules reach: for
+    // tests and tools, not for the program.
+    const LookupTable<THolidayRecord> &Holidays() const;
+
     const QStringList &HolidayDatas() const { return msHolidayDatas; }
     QStringList &HolidayDatas() { return msHolidayDatas; }
     const QString &FileNameHoliday() const { return msFileNameHoliday; }
 
 private:
-    THolidayRecord *find(const QString &sKey) const { return mIndex.value(sKey, nullptr); }
-    void add(const QString &sKey, const QString &sName);
+    struct Rule;
+    struct Year;
+    struct Carry;
 
-    LookupTable<THolidayRecord> mHolidays{Duplicates::Ignore};
-    QHash<QString, THolidayRecord *> mIndex;  // the same records, for the lookups while expanding
+    void rulesChanged();
+    const Year &year(int nYYYY) const;
+    void workOut(int nYYYY) const;
+    std::unique_ptr<Year> expand(int nYYYY, const std::vector<Carry> &incoming) const;
+    int nameIdOf(const QString &sKey) const;
+    int nameIdOf(const QDate &d) const;
+    int latestChainStartBefore(int nYYYY) const;
+    const QString &nameOf(int id) const;
+
+    std::vector<Rule> mRules;
+    std::vector<int> mChainRules;  // rules that can put a substitute-holiday name on a day
+    mutable std::unordered_map<int, std::unique_ptr<Year>> mYears;
+    mutable std::unique_ptr<LookupTable<THolidayRecord>> mAll;
     QStringList msHolidayDatas;
     QString msFileNameHoliday;
+    QString msReadError;
     TextEncoding mFileEncoding = TextEncoding::Cp932;
     KnownFile mFile;  // the file as last read or written
     QStringList mNotices;

@@ -430,7 +430,7 @@ void encodeUtf16(QStringView text, bool bigEndian, QByteArray &out)
 
 // ---------------------------------------------------------------------------------------------
 
-QString decodeBody(QByteArrayView body, TextEncoding encoding, qsizetype *standIns)
+QString decodeBodyCounting(QByteArrayView body, TextEncoding encoding, qsizetype *standIns)
 {
     QString s;
     qsizetype bad = 0;
@@ -455,7 +455,7 @@ QString decodeBody(QByteArrayView body, TextEncoding encoding, qsizetype *standI
     return s;
 }
 
-void encodeBody(QStringView text, TextEncoding encoding, QByteArray &out, bool &lossless)
+void appendEncoded(QStringView text, TextEncoding encoding, QByteArray &out, bool &lossless)
 {
     switch (encoding) {
     case TextEncoding::Cp932:
@@ -567,7 +567,7 @@ QString decodeAs(const QByteArray &bytes, TextEncoding encoding, bool *hadInvali
     if (!mark.isEmpty() && bytes.startsWith(mark))
         view = view.sliced(mark.size());
     qsizetype standIns = 0;
-    QString s = decodeBody(view, encoding, &standIns);
+    QString s = decodeBodyCounting(view, encoding, &standIns);
     if (hadInvalidBytes)
         *hadInvalidBytes = standIns > 0;
     return s;
@@ -640,11 +640,30 @@ TextEncoding detectLineEncoding(QByteArrayView line, TextEncoding fallback, bool
     return enc;
 }
 
+QString decodeBody(QByteArrayView body, TextEncoding encoding, bool *hadInvalidBytes)
+{
+    qsizetype standIns = 0;
+    QString s = decodeBodyCounting(body, encoding, &standIns);
+    if (hadInvalidBytes)
+        *hadInvalidBytes = standIns > 0;
+    return s;
+}
+
+QByteArray encodeBody(QStringView text, TextEncoding encoding, bool *lossless)
+{
+    bool ok = true;
+    QByteArray out;
+    appendEncoded(text, encoding, out, ok);
+    if (lossless)
+        *lossless = ok;
+    return out;
+}
+
 QByteArray encodeText(const QString &text, TextEncoding encoding, bool *lossless)
 {
     bool ok = true;
     QByteArray out = byteOrderMark(encoding);
-    encodeBody(text, encoding, out, ok);
+    appendEncoded(text, encoding, out, ok);
     if (lossless)
         *lossless = ok;
     return out;
@@ -739,11 +758,11 @@ QByteArray encodeEdited(const QByteArray &original, const QString &newText, Text
             const ByteLine &last = oldBytes[prefix - 1];
             out += body.first(last.start + last.length + last.breakLength);
         }
-        encodeBody(middle, enc, out, ok);
+        appendEncoded(middle, enc, out, ok);
         if (suffix > 0)
             out += body.sliced(oldBytes[nOld - suffix].start);
     } else {
-        encodeBody(wanted, enc, out, ok);
+        appendEncoded(wanted, enc, out, ok);
     }
     TextEncoding result = enc;
     // An encoding that cannot hold the text, or a file whose detected encoding would change with

@@ -67,6 +67,9 @@ DecodedText decodeText(const QByteArray &bytes);
 // Decoding with a known encoding (a mark at the start of the bytes is dropped if it matches).
 QString decodeAs(const QByteArray &bytes, TextEncoding encoding, bool *hadInvalidBytes = nullptr);
 
+// Decoding bytes that hold no mark (part of a file) with a known encoding.
+QString decodeBody(QByteArrayView body, TextEncoding encoding, bool *hadInvalidBytes = nullptr);
+
 // The bytes of the text in the encoding, mark included; stand-ins become their bytes. *lossless
 // (if given) is false when a character cannot be held by the encoding: code page 932 lacks it
 // (written as "?"), or a lone surrogate in UTF-8.
@@ -86,6 +89,9 @@ QByteArray encodeText(const QString &text, TextEncoding encoding, bool *lossless
 // *used receives the encoding of the result.
 QByteArray encodeEdited(const QByteArray &original, const QString &newText, TextEncoding encodingIfNew,
                         TextEncoding *used = nullptr);
+
+// The bytes of the text in the encoding without a mark; *lossless as for encodeText.
+QByteArray encodeBody(QStringView text, TextEncoding encoding, bool *lossless = nullptr);
 
 // Can the encoding hold every character of the text? (Stand-ins always can.)
 bool canEncode(const QString &text, TextEncoding encoding);

@@ -101,23 +101,60 @@ IniFile IniFile::fromText(const QString &text)
 {
     IniFile f;
     f.m_lines = splitLines(text);
+    f.m_raw.resize(f.m_lines.size());
+    f.m_breaks.fill(CrLf, f.m_lines.size());
     return f;
 }
 
 IniFile IniFile::fromBytes(const QByteArray &bytes)
 {
-    // Plain ASCII is the same text in every encoding the file may be in. Reading it directly also
-    // keeps control characters as they are: the code page 932 table of the converter swaps
-    // 0x1A, 0x1C and 0x7F, which would change values written here on the next read.
-    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
-    if (ascii) {
-        IniFile f = fromText(QString::fromLatin1(bytes));
-        f.m_readEncoding = TextEncoding::Utf8;
-        return f;
+    IniFile f;
+    const TextEncoding marked = encodingOfMark(bytes);
+    const bool hasMark = marked != TextEncoding::Cp932;
+    f.m_mark = byteOrderMark(hasMark ? marked : TextEncoding::Utf8);
+    const QByteArrayView body = QByteArrayView(bytes).sliced(f.m_mark.size());
+    const QList<ByteLine> spans = splitByteLines(body, hasMark ? marked : TextEncoding::Cp932);
+
+    // Without a mark, each line's own encoding where it decides, the main encoding elsewhere.
+    QList<TextEncoding> encodings(spans.size(), marked);
+    QList<bool> definite(spans.size(), true);
+    TextEncoding main = marked;
+    if (!hasMark) {
+        qsizetype utf8Lines = 0, cp932Lines = 0;
+        bool nonAscii = false;
+        for (qsizetype i = 0; i < spans.size(); ++i) {
+            const QByteArrayView line = body.sliced(spans[i].start, spans[i].length);
+            bool decided = false;
+            encodings[i] = detectLineEncoding(line, TextEncoding::Cp932, &decided);
+            definite[i] = decided;
+            if (decided)
+                ++(encodings[i] == TextEncoding::Utf8 ? utf8Lines : cp932Lines);
+            nonAscii = nonAscii || std::any_of(line.begin(), line.end(), [](char c) { return uchar(c) >= 0x80; });
+        }
+        if (utf8Lines != cp932Lines)
+            main = utf8Lines > cp932Lines ? TextEncoding::Utf8 : TextEncoding::Cp932;
+        else if (nonAscii)
+            main = decodeText(bytes).encoding;
+        else
+            main = TextEncoding::Utf8;  // ASCII only: new lines in UTF-8, which holds any text
     }
-    const DecodedText d = decodeText(bytes);
-    IniFile f = fromText(d.text);
-    f.m_readEncoding = d.encoding;
+    f.m_readEncoding = main;
+    f.m_lines.reserve(spans.size());
+    f.m_raw.reserve(spans.size());
+    f.m_breaks.reserve(spans.size());
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        const ByteLine &l = spans[i];
+        bool invalid = false;
+        f.m_lines.append(decodeBody(body.sliced(l.start, l.length), definite[i] ? encodings[i] : main, &invalid));
+        f.m_hadInvalidBytes = f.m_hadInvalidBytes || invalid;
+        f.m_raw.append(body.sliced(l.start, l.length + l.breakLength).toByteArray());
+        Break brk = NoBreak;
+        if (l.breakLength > 0) {
+            const QString b = decodeBody(body.sliced(l.start + l.length, l.breakLength), hasMark ? marked : TextEncoding::Cp932);
+            brk = b == QLatin1String("\r\n") ? CrLf : b == QLatin1String("\r") ? Cr : Lf;
+        }
+        f.m_breaks.append(brk);
+    }
     return f;
 }
 
@@ -141,28 +178,72 @@ WriteResult IniFile::save(const QString &path) const
     return writeFileAtomic(path, toBytes());
 }
 
-TextEncoding IniFile::writeEncoding() const
-{
-    switch (m_readEncoding) {
-    case TextEncoding::Utf8Bom:
-    case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE:
-        return m_readEncoding;
-    case TextEncoding::Utf8:
-    case TextEncoding::Cp932:
-        break;
-    }
-    return TextEncoding::Utf8;
-}
-
 QString IniFile::toText() const
 {
     return joinLinesCrLf(m_lines);
 }
 
+QByteArray IniFile::composeBytes(bool wholeAsUtf8Bom, bool *lossless) const
+{
+    const TextEncoding enc = wholeAsUtf8Bom ? TextEncoding::Utf8Bom : m_readEncoding;
+    bool ok = true;
+    QByteArray out = wholeAsUtf8Bom ? byteOrderMark(enc) : m_mark;
+    const QByteArray crLf = encodeBody(u"\r\n", enc);
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const bool last = i + 1 == m_lines.size();
+        if (!wholeAsUtf8Bom && !m_raw[i].isNull()) {
+            out += m_raw[i];
+            if (m_breaks[i] == NoBreak && !last)
+                out += crLf;
+            continue;
+        }
+        bool lineOk = true;
+        out += encodeBody(m_lines[i], enc, &lineOk);
+        ok = ok && lineOk;
+        switch (m_raw[i].isNull() || (m_breaks[i] == NoBreak && !last) ? CrLf : m_breaks[i]) {
+        case NoBreak: break;
+        case Lf: out += encodeBody(u"\n", enc); break;
+        case Cr: out += encodeBody(u"\r", enc); break;
+        case CrLf: out += crLf; break;
+        }
+    }
+    if (lossless)
+        *lossless = ok;
+    return out;
+}
+
 QByteArray IniFile::toBytes() const
 {
-    return encodeText(toText(), writeEncoding());
+    bool ok = true;
+    QByteArray out = composeBytes(false, &ok);
+    const bool allKept = std::none_of(m_raw.cbegin(), m_raw.cend(), [](const QByteArray &r) { return r.isNull(); });
+    if (allKept)
+        return out;
+    // The new lines must not change how any line reads (see the top); else UTF-8 with a mark.
+    if (!ok || fromBytes(out).m_lines != m_lines) {
+        QByteArray whole = composeBytes(true, nullptr);
+        // Stand-ins that form other characters side by side read back otherwise in any encoding;
+        // then the bytes that keep most of the file as it was win.
+        if (!ok || fromBytes(whole).m_lines == m_lines)
+            out = std::move(whole);
+    }
+    return out;
+}
+
+void IniFile::insertLine(qsizetype at, const QString &text)
+{
+    m_lines.insert(at, text);
+    m_raw.insert(at, QByteArray());
+    m_breaks.insert(at, CrLf);
+    m_indexValid = false;
+}
+
+void IniFile::removeLines(qsizetype at, qsizetype count)
+{
+    m_lines.remove(at, count);
+    m_raw.remove(at, count);
+    m_breaks.remove(at, count);
+    m_indexValid = false;
 }
 
 void IniFile::ensureIndex() const
@@ -253,6 +334,7 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
             return false;
         // Keep the key as the file spells it; only the value changes.
         line = line.left(eq + 1) + stored;
+        m_raw[i] = QByteArray();
         return true;
     }
     const QString newLine = key + QChar(u'=') + stored;
@@ -261,12 +343,11 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
         qsizetype at = s->end;
         while (at > s->header + 1 && trimBlanks(m_lines.at(at - 1)).isEmpty())
             --at;
-        m_lines.insert(at, newLine);
+        insertLine(at, newLine);
     } else {
-        m_lines.append(QChar(u'[') + section + QChar(u']'));
-        m_lines.append(newLine);
+        insertLine(m_lines.size(), QChar(u'[') + section + QChar(u']'));
+        insertLine(m_lines.size(), newLine);
     }
-    m_indexValid = false;
     return true;
 }
 
@@ -275,8 +356,7 @@ bool IniFile::removeKey(const QString &section, const QString &key)
     const qsizetype i = findKeyLine(section, key);
     if (i < 0)
         return false;
-    m_lines.removeAt(i);
-    m_indexValid = false;
+    removeLines(i, 1);
     return true;
 }
 
@@ -285,8 +365,7 @@ bool IniFile::removeSection(const QString &section)
     const SectionInfo *s = findSection(section);
     if (!s)
         return false;
-    m_lines.remove(s->header, s->end - s->header);
-    m_indexValid = false;
+    removeLines(s->header, s->end - s->header);
     return true;
 }
 

@@ -10,6 +10,21 @@
 // "%25", CR as "%0D" and LF as "%0A". Readers strip the blanks around a value and one pair of
 // enclosing quotes, as Windows' profile routines do, and undo the three escapes inside double
 // quotes only, so every value written before this form existed still reads as it did.
+//
+// Bytes: every line the program did not change is written back exactly as it was read (its bytes,
+// its encoding, its line end), so a file nobody edited is never changed and a line in another
+// encoding is never spoiled. A file with a byte-order mark is read and extended in that encoding.
+// Without a mark each line is detected on its own (the codec's rule, see platform/TextCodec.h): a
+// line that decides alone (UTF-8 with a three-byte sequence, or valid in only one of UTF-8 and code
+// page 932) is read so; the others (two-byte UTF-8 that is valid code page 932 as well, like ﾃｽﾄｱ)
+// follow the file's main encoding: the encoding most lines that decided alone are in, or the
+// codec's rule over the whole file when no line decided. A UTF-8 file with one line in code page
+// 932 therefore reads every line right.
+// Changed and new lines are written in the main encoding with CR LF (a file of ASCII only, or a new
+// file, takes UTF-8 without a mark). When that encoding cannot hold a new line, or the file would
+// read back otherwise (a new line of two-byte UTF-8 among lines that do not decide), the whole file
+// becomes UTF-8 with a mark, every line's text kept: a mark makes every line read as UTF-8, so
+// lines of another encoding cannot keep their bytes then.
 #include "platform/AtomicFile.h"
 #include "platform/TextCodec.h"
 
@@ -26,7 +41,7 @@ public:
 
     // Parses decoded text; lines may end with CR, LF or CR LF.
     static IniFile fromText(const QString &text);
-    // Decodes the bytes (mark, else UTF-8, else code page 932) and parses them.
+    // Decodes the bytes (see the top) and parses them.
     static IniFile fromBytes(const QByteArray &bytes);
 
     // Reads the file. A missing file gives an empty one and true; an existing file that cannot be
@@ -36,13 +51,15 @@ public:
     WriteResult save(const QString &path) const;
 
     QString toText() const;     // lines joined with CR LF
-    QByteArray toBytes() const; // toText() in writeEncoding()
+    // The file's bytes: unchanged lines as read, changed and new ones encoded (see the top).
+    QByteArray toBytes() const;
 
-    // The encoding the file was read in, and the one it is written in: files with a byte-order mark
-    // keep theirs; everything else (UTF-8, code page 932, new files) is written as UTF-8 without a
-    // mark, which holds any text the program stores.
+    // The main encoding (see the top): the mark's, or that of most lines without one (UTF-8 for a
+    // file of ASCII only). New and changed lines are written in writeEncoding(), which is the same.
     TextEncoding readEncoding() const { return m_readEncoding; }
-    TextEncoding writeEncoding() const;
+    TextEncoding writeEncoding() const { return m_readEncoding; }
+    // Some bytes of the file could not be decoded (they are kept, as stand-ins, see TextCodec.h).
+    bool hadInvalidBytes() const { return m_hadInvalidBytes; }
 
     // The decoded value, or nothing when the section or the key is missing.
     std::optional<QString> value(const QString &section, const QString &key) const;
@@ -79,8 +96,17 @@ private:
     const SectionInfo *findSection(const QString &section) const;
     qsizetype findKeyLine(const QString &section, const QString &key) const;
 
+    enum Break : quint8 { NoBreak, Lf, Cr, CrLf };
+    void insertLine(qsizetype at, const QString &text);
+    void removeLines(qsizetype at, qsizetype count);
+    QByteArray composeBytes(bool wholeAsUtf8Bom, bool *lossless) const;
+
     QStringList m_lines;
+    QList<QByteArray> m_raw;     // per line: the bytes as read, break included; null once changed
+    QList<Break> m_breaks;       // per line: the break as read (CR LF for changed and new lines)
+    QByteArray m_mark;           // the byte-order mark as read
     TextEncoding m_readEncoding = TextEncoding::Utf8;
+    bool m_hadInvalidBytes = false;
 
     // Lazily built lookup: folded section name -> section, folded "section\nkey" -> line.
     mutable bool m_indexValid = false;

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "calendar/Holidays.h"
+#include "calendar/HolidayReference.h"
 #include "platform/AtomicFile.h"
 #include "platform/TextCodec.h"
 
@@ -18,14 +19,12 @@ QString dump(const HolidayTable &t)
     return out.join('\n');
 }
 
-// Holidays of a year as "mmdd=name" lines.
+// Holidays of a year as "yyyymmdd=name" lines.
 QStringList yearHolidays(const HolidayTable &t, int year)
 {
     QStringList out;
-    const auto &h = t.Holidays();
-    const QString prefix = QString::number(year);
-    for (qsizetype i = h.LowerBound(prefix); i < h.Count() && h.KeyAt(i).startsWith(prefix); ++i)
-        out << h.KeyAt(i) + '=' + h.ObjectAt(i)->sName;
+    for (const auto &[key, name] : t.YearHolidays(year))
+        out << key + '=' + name;
     return out;
 }
 
@@ -53,6 +52,8 @@ private slots:
     void missingAndUnreadableFiles();
     void saveSortsAndKeepsEncoding_data();
     void saveSortsAndKeepsEncoding();
+    void sameAsExpandingEveryYear_data();
+    void sameAsExpandingEveryYear();
 };
 
 void TestHolidays::builtInList()
@@ -312,6 +313,121 @@ void TestHolidays::saveSortsAndKeepsEncoding()
     const QByteArray bytes = readFileBytes(path);
     const QStringList sorted = {extra, "0505,2024,2024,こども", "1224,2024,2024,イブ"};
     QCOMPARE(bytes, encodeText(joinLinesCrLf(sorted), TextEncoding(written)));
+}
+
+// The table worked out a year at a time must give, for every year, exactly what expanding every
+// rule over every year of its range in rule order gives (the reference). The files are built to
+// reach every path: substitute holidays that give way and move on, chains that run over the end
+// of a year, names beginning with 振替 in the user's lines, days that do not exist, the N-th Monday
+// forms, ranges past the years and lines the reader skips.
+void TestHolidays::sameAsExpandingEveryYear_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("substituted");  // rules added with substitute holidays, as built-ins are
+
+    const QStringList rich = {
+        "// a comment",
+        "0101,1,1999,年始",
+        "0102,1,9999,振替正月",
+        "0102,2000,2100,二日",
+        "0103,1990,2050,振替三日",
+        "0103,2005,2030,三日",
+        "1229,2000,2200,振替年末A",
+        "1230,2000,2200,振替年末B",
+        "1231,2000,2200,振替大晦日",
+        "1229,2010,2150,年末一",
+        "1230,2010,2150,年末二",
+        "1231,2010,2150,年末三",
+        "0101,2150,2300,振替元旦",
+        "0101,2012,2160,元旦二",
+        "0506,2000,2030,私の日",
+        "0505,1940,2200,こども2",
+        "0507,2007,2040,振替連休",
+        "0506,2010,2040,連休",
+        "01w2,1,9999,月曜一",
+        "02w5,1990,2100,二月第五月曜",
+        "12w5,1,9999,十二月第五",
+        "12w9,1,9999,無い日",
+        "0230,1,9999,二月三十日",
+        "0230,1,9999,振替二月三十日",
+        "0231,2000,2010,振替A",
+        "0231,2005,2010,B",
+        "1301,2000,2001,十三月",
+        "0000,2000,2001,零",
+        "-1-1,2000,2001,負",
+        " 7 4,2020,2022,空白",
+        "0229,1,9999,閏日",
+        "0229,2000,2400,振替閏",
+        "0301,2000,2400,三月一日",
+        "1224,1989,2018,イブ",
+        "1225,2007,2018,振替クリスマス",
+        "1226,2007,2018,ボクシング",
+        "0811,2016,2100,山2",
+        "0810,2010,2030,振替八月",
+        "0723,1,9999,振替夏",
+        "0724,2015,2025,夏二",
+        "0101,9999,9999,振替最後",
+        "1231,9999,9999,最後の日",
+        "0901,2020,2020,",
+        "abc",
+        "0101",
+        "0805,1,2147483647,長い範囲",
+        "0806,-5,3,負の年",
+        "0610,2025,2024,逆",
+        "08w0,2024,2024,w0",
+    };
+    QTest::newRow("rich file") << rich << QStringList();
+    QTest::newRow("rich file, user rules with substitutes too")
+        << QStringList() << (rich + QStringList{"1231,1,9999,大晦日", "1230,2000,2200,三十日", "1231,1990,2300,振替末"});
+
+    // A run of substitute-holiday names over whole years, then lines that push them along: the
+    // chains cross the end of one year into the next.
+    QStringList run;
+    for (QDate d(2008, 1, 1); d.year() == 2008; d = d.addDays(1))
+        run << QStringLiteral("%1,2110,2113,振替%2").arg(d.toString("MMdd")).arg(d.dayOfYear());
+    run << "0101,2110,2113,先頭" << "1231,2111,2112,末尾" << "0102,2110,2114,二番目" << "0101,2112,2115,後";
+    QTest::newRow("chains across years") << run << QStringList();
+    QTest::newRow("substitute of the 31st of December")
+        << QStringList() << QStringList{"1231,2090,2300,大晦日", "0101,2095,2200,振替正月", "0102,2150,2250,二日"};
+    QTest::newRow("built-ins only") << QStringList() << QStringList();
+}
+
+void TestHolidays::sameAsExpandingEveryYear()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, substituted);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Holiday.dat");
+    writeFile(path, joinLinesCrLf(lines), TextEncoding::Utf8Bom);
+
+    reference::ExpandedHolidays expected(lines);
+    for (const QString &line : substituted)
+        expected.AddHolidayRule(line, true);
+    HolidayTable t;
+    QVERIFY(t.LoadHolidayFile(path));
+    for (int i = 0; i < substituted.size(); ++i)
+        t.AddHolidayRule(i, substituted[i], true);
+
+    // Years asked for out of order first, as a user jumps about, then every year.
+    for (int y : {2026, 9999, 2150, 1, 2011, 2012})
+        t.YearHolidays(y);
+    QCOMPARE(dump(t).split('\n'), expected.dump());
+
+    const QHash<QString, QString> &names = expected.names();
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        QVERIFY(t.IsHoliday(it.key()));
+        QCOMPARE(t.GetHolidayName(it.key()), it.value());
+    }
+    // Lookups by date on a fresh table, year by year forwards and backwards, agree too.
+    HolidayTable fresh;
+    QVERIFY(fresh.LoadHolidayFile(path));
+    for (int i = 0; i < substituted.size(); ++i)
+        fresh.AddHolidayRule(i, substituted[i], true);
+    for (QDate d(2200, 12, 31); d >= QDate(1990, 1, 1); d = d.addDays(-1)) {
+        const QString key = YYYYMMDDtoKey(d);
+        if (fresh.GetHolidayName(d) != names.value(key) || fresh.IsHoliday(d) != names.contains(key))
+            QFAIL(qPrintable(key + ": " + fresh.GetHolidayName(d) + " / " + names.value(key)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestHolidays)

@@ -16,6 +16,11 @@ private slots:
     void lineBreaksCannotInject();
     void encodings_data();
     void encodings();
+    void bytesKept_data();
+    void bytesKept();
+    void mixedEncodingLines();
+    void newLines_data();
+    void newLines();
     void removeAndList();
 };
 
@@ -174,30 +179,143 @@ void TestIniFile::lineBreaksCannotInject()
 void TestIniFile::encodings_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("written");  // TextEncoding of the rewritten file
+    QTest::addColumn<int>("main");       // TextEncoding new lines are written in
+    QTest::addColumn<int>("afterEmoji"); // TextEncoding of the file once it holds an emoji
 
     const QString text = QStringLiteral("[TabName]\r\n01=予定表～①\r\n");
-    QTest::newRow("code page 932") << encodeText(text, TextEncoding::Cp932) << int(TextEncoding::Utf8);
-    QTest::newRow("UTF-8") << encodeText(text, TextEncoding::Utf8) << int(TextEncoding::Utf8);
-    QTest::newRow("UTF-8 with mark") << encodeText(text, TextEncoding::Utf8Bom) << int(TextEncoding::Utf8Bom);
-    QTest::newRow("UTF-16 LE") << encodeText(text, TextEncoding::Utf16LE) << int(TextEncoding::Utf16LE);
-    QTest::newRow("UTF-16 BE") << encodeText(text, TextEncoding::Utf16BE) << int(TextEncoding::Utf16BE);
+    const int cp932 = int(TextEncoding::Cp932), utf8 = int(TextEncoding::Utf8), bom = int(TextEncoding::Utf8Bom);
+    QTest::newRow("code page 932") << encodeText(text, TextEncoding::Cp932) << cp932 << bom;
+    QTest::newRow("UTF-8") << encodeText(text, TextEncoding::Utf8) << utf8 << utf8;
+    QTest::newRow("UTF-8 with mark") << encodeText(text, TextEncoding::Utf8Bom) << bom << bom;
+    QTest::newRow("UTF-16 LE") << encodeText(text, TextEncoding::Utf16LE) << int(TextEncoding::Utf16LE) << int(TextEncoding::Utf16LE);
+    QTest::newRow("UTF-16 BE") << encodeText(text, TextEncoding::Utf16BE) << int(TextEncoding::Utf16BE) << int(TextEncoding::Utf16BE);
 }
 
 void TestIniFile::encodings()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(int, written);
+    QFETCH(int, main);
+    QFETCH(int, afterEmoji);
     IniFile ini = IniFile::fromBytes(bytes);
     QCOMPARE(ini.value(QStringLiteral("TabName"), QStringLiteral("01")), std::optional<QString>(QStringLiteral("予定表～①")));
-    QCOMPARE(int(ini.writeEncoding()), written);
-    // A character no legacy code page holds must survive the rewrite.
+    QCOMPARE(int(ini.writeEncoding()), main);
+    QVERIFY(!ini.hadInvalidBytes());
+    // Japanese goes in the file's own encoding, after the unchanged bytes.
+    IniFile more = ini;
+    QVERIFY(more.setValue(QStringLiteral("TabName"), QStringLiteral("02"), QStringLiteral("日記")));
+    QCOMPARE(more.toBytes(), encodeText(QStringLiteral("[TabName]\r\n01=予定表～①\r\n02=日記\r\n"), TextEncoding(main)));
+    // A character the encoding cannot hold turns the whole file into UTF-8 with a mark.
     QVERIFY(ini.setValue(QStringLiteral("TabName"), QStringLiteral("02"), QStringLiteral("😀 emoji")));
     const QByteArray out = ini.toBytes();
-    QCOMPARE(out, encodeText(QStringLiteral("[TabName]\r\n01=予定表～①\r\n02=😀 emoji\r\n"), TextEncoding(written)));
+    QCOMPARE(out, encodeText(QStringLiteral("[TabName]\r\n01=予定表～①\r\n02=😀 emoji\r\n"), TextEncoding(afterEmoji)));
     const IniFile back = IniFile::fromBytes(out);
     QCOMPARE(back.value(QStringLiteral("TabName"), QStringLiteral("01")), std::optional<QString>(QStringLiteral("予定表～①")));
     QCOMPARE(back.value(QStringLiteral("TabName"), QStringLiteral("02")), std::optional<QString>(QStringLiteral("😀 emoji")));
+}
+
+namespace {
+
+QByteArray sjis(const char *utf8) { return encodeText(QString::fromUtf8(utf8), TextEncoding::Cp932); }
+QByteArray utf8(const char *s) { return QByteArray(s); }
+
+// A UTF-8 settings file in which another program wrote one line in code page 932.
+QByteArray mixedFile()
+{
+    return utf8("[TabName]\r\n01=仕事\r\n02=買い物\r\n") + sjis("03=日記\r\n")
+           + utf8("[FontMemo]\r\nName=ＭＳ ゴシック\r\n");
+}
+
+}  // namespace
+
+// Files that are read and written back unchanged keep every byte, whatever they hold.
+void TestIniFile::bytesKept_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("invalid");
+
+    QTest::newRow("mixed encodings") << mixedFile() << false;
+    QTest::newRow("code page 932 bad bytes") << QByteArray("[A]\r\nk=\x81 \xff\xfd\r\nj=\x82") << true;
+    QTest::newRow("UTF-8 stray byte") << utf8("[A]\r\nk=仕事\xff\r\n") << true;
+    QTest::newRow("mixed line ends, no final break") << utf8("[A]\nk=1\rj=2\r\n\r\nx=3") << false;
+    QTest::newRow("NUL bytes") << QByteArray("[A]\r\nk=a\0b\r\n", 12) << false;
+    QTest::newRow("UTF-16 odd count") << QByteArray("\xff\xfe[\0A\0]\0\r\0\n\0k\0=\0\x01", 17) << true;
+    QTest::newRow("UTF-8 mark, code page 932 line") << utf8("\xef\xbb\xbf[A]\r\n") + sjis("k=日記\r\n") << true;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestIniFile::bytesKept()
+{
+    QFETCH(QByteArray, bytes);
+    IniFile ini = IniFile::fromBytes(bytes);
+    QTEST(ini.hadInvalidBytes(), "invalid");
+    QCOMPARE(ini.toBytes(), bytes);
+    // Writing a value the file already holds changes nothing.
+    for (const QString &section : ini.sections()) {
+        for (const QString &key : ini.keys(section))
+            QVERIFY(!ini.setValue(section, key, *ini.value(section, key)));
+    }
+    QCOMPARE(ini.toBytes(), bytes);
+}
+
+void TestIniFile::mixedEncodingLines()
+{
+    IniFile ini = IniFile::fromBytes(mixedFile());
+    QCOMPARE(ini.value(QStringLiteral("TabName"), QStringLiteral("01")), std::optional<QString>(QStringLiteral("仕事")));
+    QCOMPARE(ini.value(QStringLiteral("TabName"), QStringLiteral("02")), std::optional<QString>(QStringLiteral("買い物")));
+    QCOMPARE(ini.value(QStringLiteral("TabName"), QStringLiteral("03")), std::optional<QString>(QStringLiteral("日記")));
+    QCOMPARE(ini.value(QStringLiteral("FontMemo"), QStringLiteral("Name")), std::optional<QString>(QStringLiteral("ＭＳ ゴシック")));
+    QCOMPARE(ini.writeEncoding(), TextEncoding::Utf8);
+
+    // One edit changes that line only; the code page 932 line keeps its bytes.
+    IniFile edited = ini;
+    QVERIFY(edited.setValue(QStringLiteral("TabName"), QStringLiteral("02"), QStringLiteral("旅行")));
+    QCOMPARE(edited.toBytes(), QByteArray(mixedFile()).replace(utf8("02=買い物"), utf8("02=旅行")));
+    // The code page 932 line itself, once changed, is written in the file's main encoding.
+    QVERIFY(edited.setValue(QStringLiteral("TabName"), QStringLiteral("03"), QStringLiteral("日記帳")));
+    const QByteArray out = edited.toBytes();
+    QCOMPARE(out, utf8("[TabName]\r\n01=仕事\r\n02=旅行\r\n03=日記帳\r\n[FontMemo]\r\nName=ＭＳ ゴシック\r\n"));
+    // A two-byte UTF-8 value reads right in a file whose other lines are UTF-8.
+    QVERIFY(ini.setValue(QStringLiteral("Search"), QStringLiteral("String"), QStringLiteral("café")));
+    const IniFile back = IniFile::fromBytes(ini.toBytes());
+    QVERIFY(ini.toBytes().startsWith(mixedFile()));
+    QCOMPARE(back.value(QStringLiteral("Search"), QStringLiteral("String")), std::optional<QString>(QStringLiteral("café")));
+    QCOMPARE(back.value(QStringLiteral("TabName"), QStringLiteral("03")), std::optional<QString>(QStringLiteral("日記")));
+}
+
+// Changed and new lines never make another line read otherwise.
+void TestIniFile::newLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("value");  // for A/new
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray bom("\xef\xbb\xbf");
+    const QByteArray ascii("[A]\r\nk=x\r\n");
+    QTest::newRow("ASCII file, Japanese: UTF-8") << ascii << QStringLiteral("仕事") << ascii + utf8("new=仕事\r\n");
+    // "café" alone in UTF-8 is also valid code page 932 (cafﾃｩ): a mark makes it certain.
+    QTest::newRow("ASCII file, two-byte UTF-8: mark") << ascii << QStringLiteral("café") << bom + ascii + utf8("new=café\r\n");
+    QTest::newRow("code page 932 file, Japanese") << sjis("[A]\r\nk=予定\r\n") << QStringLiteral("日記") << sjis("[A]\r\nk=予定\r\nnew=日記\r\n");
+    QTest::newRow("code page 932 file, half-width katakana") << sjis("[A]\r\nk=予定\r\n") << QStringLiteral("ﾃｽﾄｱ") << sjis("[A]\r\nk=予定\r\nnew=ﾃｽﾄｱ\r\n");
+    QTest::newRow("code page 932 file, emoji: all UTF-8 with mark") << sjis("[A]\r\nk=予定\r\n") << QStringLiteral("😀") << bom + utf8("[A]\r\nk=予定\r\nnew=😀\r\n");
+    QTest::newRow("katakana-only file stays code page 932") << sjis("[A]\r\nk=ﾃｽﾄｱ\r\n") << QStringLiteral("仕事") << sjis("[A]\r\nk=ﾃｽﾄｱ\r\nnew=仕事\r\n");
+    QTest::newRow("no final break") << QByteArray("[A]\r\nk=x") << QStringLiteral("y") << QByteArray("[A]\r\nk=x\r\nnew=y\r\n");
+    QTest::newRow("UTF-16 BE") << encodeText(QStringLiteral("[A]\nk=x\n"), TextEncoding::Utf16BE) << QStringLiteral("予定")
+                               << encodeText(QStringLiteral("[A]\nk=x\nnew=予定\r\n"), TextEncoding::Utf16BE);
+}
+
+void TestIniFile::newLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, expected);
+    const IniFile before = IniFile::fromBytes(bytes);
+    IniFile ini = before;
+    QVERIFY(ini.setValue(QStringLiteral("A"), QStringLiteral("new"), value));
+    const QByteArray out = ini.toBytes();
+    QCOMPARE(out.toHex(' '), expected.toHex(' '));
+    const IniFile back = IniFile::fromBytes(out);
+    QCOMPARE(back.value(QStringLiteral("A"), QStringLiteral("new")), std::optional<QString>(value));
+    QCOMPARE(back.value(QStringLiteral("A"), QStringLiteral("k")), before.value(QStringLiteral("A"), QStringLiteral("k")));
 }
 
 void TestIniFile::removeAndList()

@@ -244,11 +244,10 @@ void TestSettingsStore::legacyCodePageFile()
     QCOMPARE(f.name, QStringLiteral("ＭＳ Ｐゴシック"));
     QCOMPARE(f.size, 10);
 
-    // The first write turns the file into UTF-8; the text stays the same.
+    // A write keeps the file in code page 932: the new line is added in it, the rest as it was.
     QVERIFY(s.WriteSettingString(REG_ShowTabName02, QStringLiteral("第三")));
-    QCOMPARE(decodeText(fileBytes()).encoding, TextEncoding::Utf8);
-    QCOMPARE(QString::fromUtf8(fileBytes()),
-             QString(text).replace(QStringLiteral("[FontMemo]"), QStringLiteral("03=第三\r\n[FontMemo]")));
+    QCOMPARE(fileBytes(), encodeText(QString(text).replace(QStringLiteral("[FontMemo]"), QStringLiteral("03=第三\r\n[FontMemo]")),
+                                     TextEncoding::Cp932));
     QCOMPARE(SettingsStore(path()).ReadSettingString(REG_ShowTabName), QStringLiteral("予定表"));
 }
 

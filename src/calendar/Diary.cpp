@@ -146,6 +146,13 @@ DiaryResult DiaryStore::ReloadIfChangedOutside()
     const OutsideLook look = lookOutside(mShown);
     if (look.state == OutsideLook::Same || look.state == OutsideLook::Unreadable)
         return r;
+    if (look.state == OutsideLook::Deleted) {
+        // The editor keeps its text; the next write makes the file again when there is any.
+        mShown = KnownFile{mShown.path, {}, FileStamp::missing(), true};
+        if (FDiaryMemo->diaryText().isEmpty())
+            DeleteDiary(dayKeyOf(mdtDiaryRead));
+        return r;
+    }
     if (!edited) {
         const QString key = dayKeyOf(mdtDiaryRead);
         r = ReadDiary(mdtDiaryRead);
@@ -217,7 +224,7 @@ DiaryResult DiaryStore::WriteDiary(const QDate &dt)
             const WriteResult c = writeFileAtomic(copy, look.bytes);
             if (!c.ok) {
                 r.status = DiaryStatus::Failed;
-                r.error = QStringLiteral("日記を保存できません: ") + path + u'\n' + c.error;
+                r.error = writeFailureText(copy, c);
                 return r;
             }
             mNotices << outsideKeptMessage(path, copy);
@@ -246,7 +253,7 @@ DiaryResult DiaryStore::WriteDiary(const QDate &dt)
         mNotices << outsideKeptMessage(path, g.outsideCopy);
     if (!g.write.ok) {
         r.status = DiaryStatus::Failed;
-        r.error = QStringLiteral("日記を保存できません: ") + path + u'\n' + g.write.error;
+        r.error = writeFailureText(path, g.write);
         return r;
     }
     if (dt == mdtDiaryRead)

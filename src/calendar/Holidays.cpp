@@ -273,7 +273,12 @@ bool HolidayTable::IsHolidayFileChangedOutside()
     if (!mFile.known)
         return false;
     const OutsideLook look = lookOutside(mFile);
-    return look.state == OutsideLook::Changed || look.state == OutsideLook::Deleted;
+    if (look.state == OutsideLook::Deleted) {
+        // The program keeps what it shows; the file is made again at the next save.
+        mFile = KnownFile{mFile.path, {}, FileStamp::missing(), true};
+        return false;
+    }
+    return look.state == OutsideLook::Changed;
 }
 
 QStringList HolidayTable::TakeNotices()

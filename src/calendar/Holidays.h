@@ -58,8 +58,9 @@ public:
     // encoding it was read in (UTF-8 with a mark when that cannot hold them). Does nothing and
     // succeeds when no file was loaded.
     WriteResult SaveHolidayFile();
-    // Has another program changed (or deleted) the file since it was read or written? Cheap
-    // when nothing changed. The host then reloads it.
+    // Has another program changed the file since it was read or written? Cheap when nothing
+    // changed. The host then reloads it. A file deleted outside is not: the table stays and the
+    // next save makes the file again.
     bool IsHolidayFileChangedOutside();
     // Messages for the user since the last call; each is handed out once.
     QStringList TakeNotices();

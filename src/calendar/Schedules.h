@@ -101,8 +101,9 @@ public:
     // empty and saving is refused until a load succeeds, so the unread file is never overwritten.
     bool LoadScheduleFile(const QString &sFileName);
 
-    // Has another program changed (or deleted) the file since it was read or written? Cheap
-    // when nothing changed. The host then reloads it.
+    // Has another program changed the file since it was read or written? Cheap when nothing
+    // changed. The host then reloads it. A file deleted outside is not: the tables stay and the
+    // next save makes the file again.
     bool IsScheduleFileChangedOutside();
     // Messages for the user since the last call (another program's version kept beside the file,
     // undecodable bytes); each is handed out once.

@@ -34,11 +34,6 @@ void assignText(Slot &s, const QString &t)
     }
 }
 
-QString writeFailureMessage(const QString &path, const WriteResult &r)
-{
-    return QStringLiteral("%1 に書き込めません\r\n%2").arg(path, r.error);
-}
-
 QString unreadableMessage(const QStringList &paths)
 {
     return QStringLiteral("メモファイルを読み込めません。\r\n\r\n") + paths.join(QStringLiteral("\r\n"))
@@ -330,7 +325,7 @@ bool MemoStore::writeBytes(int i, const QByteArray &bytes, TextEncoding used)
     if (!g.write.ok) {
         // Told once per run of failures; the text stays in the memo and the next save retries.
         if (!s.writeFailing)
-            reportError(writeFailureMessage(s.file.path, g.write));
+            reportError(writeFailureText(s.file.path, g.write));
         s.writeFailing = true;
         return false;
     }

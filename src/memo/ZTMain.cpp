@@ -470,6 +470,8 @@ void TfrmMemo::FormCreate()
     ReadSearchState();         // 18
     CreateMissingMemoFiles();  // 19
     InitCalendarDiary();       // 20
+    WatchDataFiles();          // 21
+    ShowCalendarNotices();
     mbCreated = true;
 }
 
@@ -490,6 +492,8 @@ void TfrmMemo::InstallAppDeactivate()
         connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
             if (s != Qt::ApplicationActive)
                 AppDeactivate();
+            else
+                CheckOutsideChanges();
         });
     }
 }
@@ -760,6 +764,8 @@ void TfrmMemo::Timer2_DiaryTimer()
 
 void TfrmMemo::Timer3_MemoTimer()
 {
+    // Watchers miss a file replaced by a rename on some file systems and with some sync tools.
+    CheckOutsideChanges();
     AutoSaveMemos();
 }
 

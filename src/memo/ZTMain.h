@@ -19,6 +19,7 @@
 #include "settings/ZTIniFile.h"
 
 class QAction;
+class QFileSystemWatcher;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -190,6 +191,13 @@ public:
     void ReadSearchState();                // 18
     void CreateMissingMemoFiles();         // 19
     void InitCalendarDiary();              // 20 (diary folder, today's month)
+    void WatchDataFiles();                 // 21 (and again at every look)
+
+    // ---- Files changed by other programs ----
+    // Memos, Schedule.dat, Holiday.dat and the shown diary day: each changed outside is taken in
+    // when the program has no edit of its own, else both versions are kept (the stores decide).
+    // Runs on the watcher, when the program becomes active and before every autosave.
+    void CheckOutsideChanges();
 
     // First showing after start-up: hidden when REG_ZettoHide = 1.
     void ShowAtStartUp();
@@ -362,6 +370,7 @@ private:
     // IMemoView
     void memoSyncToStore() override;
     void memoTextChanged(int i) override;
+    void memoTextReloaded(int i) override;
     void memoLookChanged(int i) override;
     void memoTabNameChanged(int i) override;
     void memoPositionChanged(int i) override;
@@ -384,6 +393,8 @@ private:
     void ShowDiaryPane(bool bShow);
     void ReportDiaryChange();
     void ReportDiaryResult(const DiaryResult &r);
+    // Messages of the calendar's files (another version kept, undecodable bytes), each once.
+    void ShowCalendarNotices();
     void BuildStatusBar();
     void BuildMemoMenu();
     void BuildClockMenu();
@@ -459,6 +470,8 @@ private:
     QTimer *Timer1 = nullptr;
     QTimer *Timer2_Diary = nullptr;
     QTimer *Timer3_Memo = nullptr;
+    QFileSystemWatcher *mpWatcher = nullptr;
+    QTimer *mpWatchDelay = nullptr;
 
     // State
     bool mbStartHidden = false;

@@ -511,9 +511,11 @@ void TfrmMemo::CalendarDblClick()
 WriteResult TfrmMemo::AddScheduleRecord(const ScheduleFields &f)
 {
     KWCalendar1->SetScheduleFileName(GetFileNameSchedule(false));
-    return KWCalendar1->CreateScheduleRecord(f.nLine, f.sYYYYMMDD, f.nHH, f.nNN, f.nAlarm, f.nOpen,
-                                             f.nLoop, f.nKind, f.nYYYY2, f.nMM2, f.nDD2, f.sName,
-                                             f.sURL, f.bAllDay);
+    const WriteResult r = KWCalendar1->CreateScheduleRecord(
+        f.nLine, f.sYYYYMMDD, f.nHH, f.nNN, f.nAlarm, f.nOpen, f.nLoop, f.nKind, f.nYYYY2, f.nMM2,
+        f.nDD2, f.sName, f.sURL, f.bAllDay);
+    ShowCalendarNotices();
+    return r;
 }
 
 // ---- Menu commands ----
@@ -623,11 +625,16 @@ void TfrmMemo::UpdateDiary()
     if (!KWCalendar1)
         return;
     ReportDiaryResult(KWCalendar1->UpdateDiary());
+    ShowCalendarNotices();
 }
 
 void TfrmMemo::ReportDiaryChange()
 {
     ReportDiaryResult(KWCalendar1->LastDiaryWrite());
+    ShowCalendarNotices();
+    // The shown day's file is the one watched.
+    if (mbCreated)
+        WatchDataFiles();
 }
 
 void TfrmMemo::ReportDiaryResult(const DiaryResult &r)

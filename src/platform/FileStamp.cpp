@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 #include "platform/AtomicFile.h"
@@ -146,6 +147,19 @@ QByteArray bytesForText(const QByteArray &known, const QString &text, TextEncodi
     return out;
 }
 
+namespace {
+std::function<void(const QString &)> &raceHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+}  // namespace
+
+void setWriteRaceHookForTests(std::function<void(const QString &path)> hook)
+{
+    raceHook() = std::move(hook);
+}
+
 GuardedWrite writeGuarded(KnownFile &file, const QByteArray &bytes, const QDateTime &now)
 {
     GuardedWrite g;
@@ -158,6 +172,7 @@ GuardedWrite writeGuarded(KnownFile &file, const QByteArray &bytes, const QDateT
         const QByteArray disk = readFileBytes(file.path, &ok, &exists);
         if (exists && !ok) {
             g.write.error = QStringLiteral("ファイルを読み込めないため、上書きしません。");
+            g.write.errorCode = EIO;
             return g;
         }
         if (exists && disk == bytes) {
@@ -178,15 +193,18 @@ GuardedWrite writeGuarded(KnownFile &file, const QByteArray &bytes, const QDateT
             g.outsideCopy = copy;
         }
         const FileStamp expected = exists ? FileStamp::ofBytes(disk, file.path) : FileStamp::missing();
-        auto wr = shim::writeFileAtomic(file.path, bytes,
-                                  [&] { return FileStamp::of(file.path) == expected; });
-        g.write = wr;
+        g.write = writeFileAtomic(file.path, bytes,
+                                  [&] {
+                                      if (raceHook())
+                                          raceHook()(file.path);
+                                      return FileStamp::of(file.path) == expected;
+                                  });
         if (g.write.ok) {
             file.remember(bytes);
             g.written = true;
             return g;
         }
-        if (!wr.cancelled)
+        if (!g.write.cancelled)
             return g;
         // Changed between our look and the rename: what we looked at is no longer the outside
         // version; look again.

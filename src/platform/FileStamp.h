@@ -48,6 +48,7 @@ QString outsideCopyName(const QString &path, const QDateTime &now);
 }  // namespace zt
 
 #include <QStringList>
+#include <functional>
 
 #include "platform/AtomicFile.h"
 #include "platform/TextCodec.h"
@@ -97,6 +98,10 @@ struct GuardedWrite {
 // alone and the write fails. The file is checked once more right before it is replaced, so a
 // change made during the write is kept the same way.
 GuardedWrite writeGuarded(KnownFile &file, const QByteArray &bytes, const QDateTime &now);
+
+// Tests play another program that writes the file during our write: the hook runs right before
+// the last check (the file is about to be replaced). Null: nothing.
+void setWriteRaceHookForTests(std::function<void(const QString &path)> hook);
 
 // "X は Zetto の外でも変更されていました。…" naming the file and the copy, for the user.
 QString outsideKeptMessage(const QString &path, const QString &copy);

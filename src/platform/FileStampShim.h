@@ -4,14 +4,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/TextCodec.h"
 namespace zt::shim {
-struct WR : WriteResult { bool cancelled = false; };
-inline WR writeFileAtomic(const QString &p, const QByteArray &b, const std::function<bool()> &before)
-{
-    WR r;
-    if (before && !before()) { r.cancelled = true; return r; }
-    static_cast<WriteResult &>(r) = zt::writeFileAtomic(p, b);
-    return r;
-}
 inline QByteArray encodeEdited(const QByteArray &orig, const QString &text, TextEncoding encIfNew, TextEncoding *used)
 {
     const DecodedText d = decodeText(orig);

@@ -32,6 +32,15 @@ concept HasEncodeEdited = requires(const Bytes &b, const QString &s, TextEncodin
 };
 inline constexpr bool kLosslessCodec = HasEncodeEdited<QByteArray>;
 
+// The text without stand-ins. A stand-in inside a line that was edited cannot always go back to
+// its byte (one odd byte in the middle of UTF-16 would shift every character after it), so edited
+// lines are compared without them.
+inline QString withoutStandIns(QString s)
+{
+    s.removeIf([](QChar c) { return c.unicode() >= 0xF700 && c.unicode() <= 0xF7FF; });
+    return s;
+}
+
 inline QByteArray bytesOf(const uint8_t *data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));

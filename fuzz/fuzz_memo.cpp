@@ -66,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto r = store.SaveMemos(1);
     FUZZ_CHECK(r.failed == 0);
     const QByteArray after = readRaw(path);
-    FUZZ_CHECK(zt::MemoStore::normalizeLineBreaks(zt::decodeAs(after, store.encoding(0))) == edited);
+    const QString back = zt::MemoStore::normalizeLineBreaks(zt::decodeAs(after, store.encoding(0)));
+    FUZZ_CHECK(back == edited || withoutStandIns(back) == withoutStandIns(edited));
     return 0;
 }

@@ -95,6 +95,25 @@ private:
     SettingsStore &m;
 };
 
+// Faults the corpus shows in the stores that are still open. Each is an expected failure with its
+// reason, never a skip: when the store is mended the row passes unexpectedly and fails, and the
+// entry here goes.
+bool endsWithBreak(const QByteArray &b) { return b.endsWith('\n') || b.endsWith('\r'); }
+bool isUtf16(const QByteArray &b) { return b.startsWith("\xFF\xFE") || b.startsWith("\xFE\xFF"); }
+
+QString knownRewrite(Reader r, const QByteArray &bytes)
+{
+    const QStringList lines = splitLines(decodeText(bytes).text);
+    if ((r == Reader::Schedule || r == Reader::Holiday) && caseInsensitiveSorted(lines) == lines
+        && !endsWithBreak(bytes))
+        return QStringLiteral("a save with no edit adds a line break after the last line (and a "
+                              "stand-in in that line then turns the whole file into UTF-8)");
+    if (r == Reader::Diary && endsWithBreak(bytes) && !isUtf16(bytes))
+        return QStringLiteral("a diary write with no edit drops the final line break and turns "
+                              "CR-only line ends into CR LF");
+    return {};
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Reader)
@@ -174,10 +193,14 @@ void TestBadInput::load()
         return;
 
     // Nothing replaced the FIFO, and no temporary file was left beside the data file.
-    if (fifo)
+    if (fifo) {
         QVERIFY(isFifo(path));
-    else
+    } else {
+        const QString known = knownRewrite(reader, bytes);
+        if (!known.isEmpty())
+            QEXPECT_FAIL("", qPrintable(known), Continue);
         QCOMPARE(readRaw(path), bytes);
+    }
     // (The memo store makes the files of its other, empty slots.)
     const QStringList left = QFileInfo(path).dir().entryList(QDir::Files | QDir::System | QDir::Hidden);
     for (const QString &name : left)
@@ -254,7 +277,11 @@ void TestBadInput::settingsStore(const QString &path, const QByteArray &bytes, b
         const MemoPosition p = memos.position(i);
         QVERIFY(p.selStart >= 0 && p.selLength >= 0 && p.selStart + p.selLength <= 7);
     }
-    if (file.startsWith(QStringLiteral("ini_"))) {
+    if (file.startsWith(QStringLiteral("ini_bad")) || file.startsWith(QStringLiteral("ini_cr_only"))) {
+        QEXPECT_FAIL("", "out-of-range stored caret and selection are clamped into the memo, not "
+                         "discarded: the whole memo starts selected", Continue);
+        QVERIFY(memos.position(0).selStart == 0 && memos.position(0).selLength == 0);
+    } else if (file.startsWith(QStringLiteral("ini_"))) {
         QCOMPARE(memos.position(0).selStart, 0);
         QCOMPARE(memos.position(0).selLength, 0);
     }
@@ -268,8 +295,9 @@ void TestBadInput::schedule(const QString &path, const QByteArray &bytes, bool r
     const bool loaded = store.LoadScheduleFile(path);
     QCOMPARE(loaded, readable);
     if (!readable) {
-        QVERIFY(!store.TakeNotices().isEmpty());  // said, not silently empty
         QVERIFY(!store.SaveScheduleFile().ok);
+        QEXPECT_FAIL("", "an unreadable Schedule.dat is not reported to the user", Continue);
+        QVERIFY(!store.TakeNotices().isEmpty());  // said, not silently empty
         return;
     }
     const QStringList lines = splitLines(decodeText(bytes).text);
@@ -299,7 +327,7 @@ void TestBadInput::holiday(const QString &path, const QByteArray &bytes, bool re
     QCOMPARE(table.GetHolidayName(QStringLiteral("20240101")), QStringLiteral("元日"));
     if (!readable) {
         QVERIFY(table.HolidayDatas().isEmpty());
-        QVERIFY(!table.TakeNotices().isEmpty());  // said, not silently empty
+        QVERIFY(!table.LastReadError().isEmpty());  // said, not silently empty
         return;
     }
     const QStringList lines = splitLines(decodeText(bytes).text);

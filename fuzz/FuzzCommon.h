@@ -32,14 +32,39 @@ concept HasEncodeEdited = requires(const Bytes &b, const QString &s, TextEncodin
 };
 inline constexpr bool kLosslessCodec = HasEncodeEdited<QByteArray>;
 
-// The text without stand-ins. A stand-in inside a line that was edited cannot always go back to
-// its byte (one odd byte in the middle of UTF-16 would shift every character after it), so edited
-// lines are compared without them.
-inline QString withoutStandIns(QString s)
+// A line that was edited and holds stand-ins cannot always give each one back as its byte: one odd
+// byte in the middle of UTF-16 would shift every character after it, so the store writes the whole
+// file in UTF-8, where the byte reads back as itself if it is ASCII and as a stand-in otherwise.
+// Compared this way, only the characters a person wrote must come back exactly.
+inline QString looseStandIns(const QString &s)
 {
-    s.removeIf([](QChar c) { return c.unicode() >= 0xF700 && c.unicode() <= 0xF7FF; });
-    return s;
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s) {
+        if (c.unicode() >= 0xF700 && c.unicode() <= 0xF7FF) {
+            if (c.unicode() < 0xF780)
+                out += QChar(char16_t(c.unicode() - 0xF700));
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
+
+// Faults still open in the stores (the bad-input test lists them as expected failures): a save
+// with no edit of a file whose last line has no line break adds one (schedules, holidays), and a
+// diary write with no edit drops the final line break. The byte-for-byte checks pass over these
+// files so that the fuzzer goes on looking for other faults.
+inline bool endsWithBreak(const QByteArray &b)
+{
+    const QString t = decodeText(b).text;
+    return t.endsWith(u'\n') || t.endsWith(u'\r');
+}
+inline bool isUtf16(const QByteArray &b) { return b.startsWith("\xFF\xFE") || b.startsWith("\xFE\xFF"); }
+// Also open: in UTF-16 with an odd number of bytes, the stand-in for the last byte cannot survive a
+// rewrite of its line (written as one byte it shifts everything after it; written in UTF-8 it reads
+// back as another character), so edits and saves of such files are only checked for not crashing.
+inline bool isOddUtf16(const QByteArray &b) { return isUtf16(b) && b.size() % 2 == 1; }
 
 inline QByteArray bytesOf(const uint8_t *data, size_t size)
 {

@@ -124,6 +124,9 @@ class TestBadInput : public QObject {
 private slots:
     void load_data();
     void load();
+    // A settings write into each file of the corpus reads back, and no other setting changes.
+    void settingsEdit_data();
+    void settingsEdit();
 
 private:
     // Each reader loads `path` and saves with no edit. `bytes` is what the file held (empty for
@@ -372,6 +375,46 @@ void TestBadInput::diary(const QString &root, const QString &path, const QByteAr
     }
     QCOMPARE(memo.text, splitLines(decodeText(bytes).text).join(u'\n'));
     QVERIFY(store.WriteDiary(day).ok());
+}
+
+void TestBadInput::settingsEdit_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const QString &f : QDir(QStringLiteral(ZETTO_TEST_DATA "/bad")).entryList(QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(f)) << f;
+}
+
+void TestBadInput::settingsEdit()
+{
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zetto.ini"));
+    const QByteArray bytes = readRaw(QStringLiteral(ZETTO_TEST_DATA "/bad/") + file);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    SettingsStore store(path);
+    QStringList before;
+    for (int n = 1; n <= 460; ++n)
+        before << store.ReadSettingString(n) + u'|' + QString::number(store.ReadSettingInteger(n));
+
+    // A tab name the file did not hold, and one it did (replaced).
+    const QString added = QStringLiteral("新しいタブ");
+    const QString replaced = QStringLiteral("置き換え");
+    QVERIFY(store.WriteSettingString(REG_ShowTabName + 9, added));
+    QVERIFY(store.WriteSettingString(REG_ShowTabName, replaced));
+    if (isUtf16(bytes) && bytes.size() % 2 == 1)
+        QEXPECT_FAIL("", "a line added after the odd byte of an odd-length UTF-16 settings file is "
+                         "shifted by one byte and cannot be read back", Abort);
+    QCOMPARE(store.ReadSettingString(REG_ShowTabName + 9), added);
+    QCOMPARE(store.ReadSettingString(REG_ShowTabName), replaced);
+    for (int n = 1; n <= 460; ++n) {
+        if (n == REG_ShowTabName || n == REG_ShowTabName + 9)
+            continue;
+        QCOMPARE(store.ReadSettingString(n) + u'|' + QString::number(store.ReadSettingInteger(n)),
+                 before[n - 1]);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBadInput)

@@ -19,6 +19,24 @@ QString dayKeyOf(const QDate &dt)
     return QString::asprintf("%.4d%.2d%.2d", dt.year(), dt.month(), dt.day());
 }
 
+// The bytes of the editor's text as the day's file: every line ends with CR LF (the last one too,
+// unless the file was written without a final break by another program). The file's own bytes
+// when its lines are the editor's lines (whatever its line ends), else the edit laid over them.
+QByteArray diaryBytes(const KnownFile &file, const QString &text)
+{
+    const QStringList lines = splitLines(text);
+    QString fileText;
+    if (file.stamp.exists) {
+        fileText = decodeText(file.bytes).text;
+        if (splitLines(fileText) == lines)
+            return file.bytes;
+    }
+    QString out = joinLinesCrLf(lines);
+    if (!fileText.isEmpty() && !fileText.endsWith(u'\n') && !fileText.endsWith(u'\r'))
+        out.chop(2);
+    return bytesForText(file.stamp.exists ? file.bytes : QByteArray(), out, TextEncoding::Cp932);
+}
+
 }  // namespace
 
 QString DiaryTitleText(const QString &sFormat, const QDate &dt, const QString &sRokuyou,
@@ -116,10 +134,8 @@ DiaryResult DiaryStore::ReadDiary(const QDate &dt)
     }
     mShown = file;
     const DecodedText d = decodeText(file.bytes);
-    if (d.hadInvalidBytes && !mToldUndecodable.contains(path)) {
-        mToldUndecodable << path;
-        mNotices << undecodableBytesMessage(path);
-    }
+    if (d.hadInvalidBytes)
+        mNotices.undecodable(path);
     FDiaryMemo->setDiaryText(exists ? splitLines(d.text).join(u'\n') : QString());
     FDiaryMemo->setDiaryReadOnly(!IsDiaryWritableDate(dt));
     r.status = DiaryStatus::Read;
@@ -133,7 +149,7 @@ bool DiaryStore::IsDiaryEdited() const
     const QString text = FDiaryMemo->diaryText();
     if (!mShown.stamp.exists)
         return !text.isEmpty();
-    return text.isEmpty() || bytesForText(mShown.bytes, text, TextEncoding::Cp932) != mShown.bytes;
+    return text.isEmpty() || diaryBytes(mShown, text) != mShown.bytes;
 }
 
 DiaryResult DiaryStore::ReloadIfChangedOutside()
@@ -166,13 +182,6 @@ DiaryResult DiaryStore::ReloadIfChangedOutside()
     return WriteDiary(mdtDiaryRead);
 }
 
-QStringList DiaryStore::TakeNotices()
-{
-    QStringList n;
-    n.swap(mNotices);
-    return n;
-}
-
 DiaryResult DiaryStore::WriteDiary(const QDate &dt)
 {
     DiaryResult r;
@@ -194,8 +203,7 @@ DiaryResult DiaryStore::WriteDiary(const QDate &dt)
             return r;
         }
     }
-    const QByteArray bytes = text.isEmpty() ? QByteArray()
-                                            : bytesForText(file.bytes, text, TextEncoding::Cp932);
+    const QByteArray bytes = text.isEmpty() ? QByteArray() : diaryBytes(file, text);
     const bool same = text.isEmpty() ? !file.stamp.exists : (file.stamp.exists && bytes == file.bytes);
 
     if (!IsDiaryWritableDate(dt)) {
@@ -227,7 +235,7 @@ DiaryResult DiaryStore::WriteDiary(const QDate &dt)
                 r.error = writeFailureText(copy, c);
                 return r;
             }
-            mNotices << outsideKeptMessage(path, copy);
+            mNotices.kept(path, copy);
         }
         if (QFileInfo::exists(path) && !QFile::remove(path)) {
             r.status = DiaryStatus::Failed;
@@ -250,7 +258,7 @@ DiaryResult DiaryStore::WriteDiary(const QDate &dt)
     }
     const GuardedWrite g = writeGuarded(file, bytes, clock().now());
     if (!g.outsideCopy.isEmpty())
-        mNotices << outsideKeptMessage(path, g.outsideCopy);
+        mNotices.kept(path, g.outsideCopy);
     if (!g.write.ok) {
         r.status = DiaryStatus::Failed;
         r.error = writeFailureText(path, g.write);

@@ -115,7 +115,7 @@ public:
     bool IsDiaryEdited() const;
     // Messages for the user gathered since the last call (files kept beside a diary, undecodable
     // bytes); each is handed out once.
-    QStringList TakeNotices();
+    QStringList TakeNotices() { return mNotices.take(); }
 
 private:
     void AddDiary(const QString &sKey) { mDiarys.insert(sKey); }
@@ -131,8 +131,7 @@ private:
     QDate mdtDiaryRead;
     QDate mdtReadFailed;  // the shown day whose file exists but could not be read
     KnownFile mShown;     // the shown day's file as last read or written
-    QStringList mNotices;
-    QStringList mToldUndecodable;
+    FileNotices mNotices;
 };
 
 // The run-time overlay: minutes the computer ran per day. Nothing in this program fills it.

@@ -244,20 +244,20 @@ bool HolidayTable::LoadHolidayFile(const QString &sFileName)
 {
     ClearHolidays();
     SetDefaultHolidays();
-    KnownFile file;
-    bool exists = false;
-    const bool ok = file.load(sFileName, &exists);
-    msReadError = ok ? QString() : readFile(sFileName).error;
-    if (!exists || !ok) {
-        if (ok && (sFileName == mFile.path || !mFile.known))
-            mFile = file;  // missing: one made by another program before a save is kept
+    const ReadResult read = readFile(sFileName);
+    msReadError = read.ok ? QString() : read.error;
+    if (!read.exists || !read.ok) {
+        // Missing: remembered, so one made by another program before a save is kept.
+        if (read.ok && (sFileName == mFile.path || !mFile.known))
+            mFile = KnownFile{sFileName, {}, FileStamp::missing(), true};
         return false;
     }
-    const DecodedText decoded = decodeText(file.bytes);
-    if (decoded.hadInvalidBytes && !mToldUndecodable.contains(sFileName)) {
-        mToldUndecodable << sFileName;
-        mNotices << undecodableBytesMessage(sFileName);
-    }
+    KnownFile file;
+    file.path = sFileName;
+    file.remember(read.bytes);
+    const DecodedText decoded = decodeText(read.bytes);
+    if (decoded.hadInvalidBytes)
+        mNotices.undecodable(sFileName);
     mFile = file;
     msFileNameHoliday = sFileName;
     msHolidayDatas = splitLines(decoded.text);
@@ -266,26 +266,6 @@ bool HolidayTable::LoadHolidayFile(const QString &sFileName)
     for (int i = 0; i < msHolidayDatas.size(); ++i)
         AddHolidayRule(i, msHolidayDatas[i], false);
     return true;
-}
-
-bool HolidayTable::IsHolidayFileChangedOutside()
-{
-    if (!mFile.known)
-        return false;
-    const OutsideLook look = lookOutside(mFile);
-    if (look.state == OutsideLook::Deleted) {
-        // The program keeps what it shows; the file is made again at the next save.
-        mFile = KnownFile{mFile.path, {}, FileStamp::missing(), true};
-        return false;
-    }
-    return look.state == OutsideLook::Changed;
-}
-
-QStringList HolidayTable::TakeNotices()
-{
-    QStringList n;
-    n.swap(mNotices);
-    return n;
 }
 
 WriteResult HolidayTable::SaveHolidayFile()
@@ -302,7 +282,7 @@ WriteResult HolidayTable::SaveHolidayFile()
     // A file another program changed since it was read is kept beside ours.
     const GuardedWrite g = writeGuarded(mFile, bytes, clock().now());
     if (!g.outsideCopy.isEmpty())
-        mNotices << outsideKeptMessage(msFileNameHoliday, g.outsideCopy);
+        mNotices.kept(msFileNameHoliday, g.outsideCopy);
     if (g.write.ok)
         mFileEncoding = used;
     return g.write;
@@ -569,7 +549,7 @@ const LookupTable<THolidayRecord> &HolidayTable::Holidays() const
     mAll = std::make_unique<LookupTable<THolidayRecord>>(Duplicates::Ignore);
     int lastYear = 0;
     for (const Rule &r : mRules)
-        lastYear = std::max(lastYear, r.last);
+        lastYear = std::max(lastYear, r.last + (r.furikae ? 1 : 0));  // a substitute of the 31st
     // Chains may run on past the last rule's year.
     for (int y = 1; y <= lastYear || (y > 1 && !year(y - 1).carriesOut.empty()); ++y) {
         for (auto &[key, name] : YearHolidays(y))

@@ -61,9 +61,9 @@ public:
     // Has another program changed the file since it was read or written? Cheap when nothing
     // changed. The host then reloads it. A file deleted outside is not: the table stays and the
     // next save makes the file again.
-    bool IsHolidayFileChangedOutside();
+    bool IsHolidayFileChangedOutside() { return changedOutsideForReload(mFile); }
     // Messages for the user since the last call; each is handed out once.
-    QStringList TakeNotices();
+    QStringList TakeNotices() { return mNotices.take(); }
 
     bool IsHoliday(const QString &sKey) const;
     bool IsHoliday(const QDate &d) const;
@@ -115,8 +115,7 @@ private:
     QString msReadError;
     TextEncoding mFileEncoding = TextEncoding::Cp932;
     KnownFile mFile;  // the file as last read or written
-    QStringList mNotices;
-    QStringList mToldUndecodable;
+    FileNotices mNotices;
 };
 
 }  // namespace zt

@@ -308,10 +308,8 @@ bool ScheduleStore::LoadScheduleFile(const QString &sFileName)
     mbReadFailed = false;
     mFile = file;
     const DecodedText decoded = decodeText(file.bytes);
-    if (decoded.hadInvalidBytes && !mToldUndecodable.contains(sFileName)) {
-        mToldUndecodable << sFileName;
-        mNotices << undecodableBytesMessage(sFileName);
-    }
+    if (decoded.hadInvalidBytes)
+        mNotices.undecodable(sFileName);
     mScheduleEncoding = decoded.encoding;
     msScheduleDatas = splitLines(decoded.text);
     RebuildSchedules();
@@ -320,22 +318,7 @@ bool ScheduleStore::LoadScheduleFile(const QString &sFileName)
 
 bool ScheduleStore::IsScheduleFileChangedOutside()
 {
-    if (!mFile.known || mFile.path != msFileNameSchedule || mbReadFailed)
-        return false;
-    const OutsideLook look = lookOutside(mFile);
-    if (look.state == OutsideLook::Deleted) {
-        // The program keeps what it shows; the file is made again at the next save.
-        mFile = KnownFile{mFile.path, {}, FileStamp::missing(), true};
-        return false;
-    }
-    return look.state == OutsideLook::Changed;
-}
-
-QStringList ScheduleStore::TakeNotices()
-{
-    QStringList n;
-    n.swap(mNotices);
-    return n;
+    return mFile.path == msFileNameSchedule && !mbReadFailed && changedOutsideForReload(mFile);
 }
 
 void ScheduleStore::RebuildSchedules()
@@ -407,8 +390,10 @@ WriteResult ScheduleStore::SaveScheduleFile()
     // A file another program changed since it was read is kept beside ours.
     const GuardedWrite g = writeGuarded(mFile, bytes, clock().now());
     if (!g.outsideCopy.isEmpty())
-        mNotices << outsideKeptMessage(msFileNameSchedule, g.outsideCopy);
+        mNotices.kept(msFileNameSchedule, g.outsideCopy);
     r = g.write;
+    if (!r.ok)
+        r.error = writeFailureText(msFileNameSchedule, r);
     if (r.ok) {
         msScheduleDatas = std::move(sorted);
         mScheduleEncoding = used;

@@ -107,7 +107,7 @@ public:
     bool IsScheduleFileChangedOutside();
     // Messages for the user since the last call (another program's version kept beside the file,
     // undecodable bytes); each is handed out once.
-    QStringList TakeNotices();
+    QStringList TakeNotices() { return mNotices.take(); }
 
     // Sorts the lines (case-insensitive text order, i.e. by start) and writes them atomically in
     // the encoding the file was read in (code page 932 for a new file; UTF-8 with a mark when
@@ -184,8 +184,7 @@ private:
     QString msFileNameSchedule;
     QStringList msScheduleDatas;
     KnownFile mFile;  // the file as last read or written
-    QStringList mNotices;
-    QStringList mToldUndecodable;
+    FileNotices mNotices;
     TextEncoding mScheduleEncoding = TextEncoding::Cp932;
 
     std::vector<LineRecord> mRecords;

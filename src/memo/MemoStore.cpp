@@ -215,6 +215,24 @@ int MemoStore::editorToStoredOffset(const QString &text, int pos)
     return int(qMin<qsizetype>(p + breaks, std::numeric_limits<int>::max()));
 }
 
+MemoPosition MemoStore::restoredPosition(const QString &text, qint64 firstLine, qint64 selStart, qint64 selLength)
+{
+    // A stored value that does not fit the text was not written by this program for this text (a
+    // hand edit, a damaged file, a memo changed outside): it is dropped, never stretched to fit,
+    // because a selection made of it would be replaced by the first key the user types.
+    MemoPosition p;
+    // With word wrap the first visible line counts screen lines, which may outnumber the text's
+    // lines; the editor's scroll range bounds it, the text length is a safe ceiling.
+    if (firstLine >= 0 && firstLine <= text.size())
+        p.firstLine = int(firstLine);
+    const qint64 storedLength = text.size() + QStringView(text).count(u'\n');  // CR LF counts two
+    if (selStart >= 0 && selLength >= 0 && selStart <= storedLength && selLength <= storedLength - selStart) {
+        p.selStart = storedToEditorOffset(text, selStart);
+        p.selLength = storedToEditorOffset(text, selStart + selLength) - p.selStart;
+    }
+    return p;
+}
+
 int MemoStore::storedToEditorOffset(const QString &text, qint64 stored)
 {
     if (stored <= 0)
@@ -606,15 +624,7 @@ void MemoStore::RestoreMemoPositions()
         s.storedFirstLine = m_settings->readInteger(REG_MemoScrollPos + i);
         s.storedSelStart = m_settings->readInteger(REG_MemoSelStart + i);
         s.storedSelLength = m_settings->readInteger(REG_MemoSelLength + i);
-        MemoPosition p;
-        // With word wrap the first visible line counts screen lines, which may outnumber the
-        // text's lines; the editor's scroll range bounds it, the text length is a safe ceiling.
-        p.firstLine = int(std::clamp<qint64>(s.storedFirstLine, 0, s.text.size()));
-        const qint64 start = qMax<qint64>(0, s.storedSelStart);
-        const qint64 length = qMax<qint64>(0, s.storedSelLength);
-        p.selStart = storedToEditorOffset(s.text, start);
-        p.selLength = storedToEditorOffset(s.text, start + length) - p.selStart;
-        s.pos = p;
+        s.pos = restoredPosition(s.text, s.storedFirstLine, s.storedSelStart, s.storedSelLength);
         if (m_view)
             m_view->memoPositionChanged(i);
     }

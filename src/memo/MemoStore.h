@@ -231,6 +231,8 @@ public:
     // Offsets: editor units <-> stored units (CR LF = 2), clamped to the text.
     static int editorToStoredOffset(const QString &text, int pos);
     static int storedToEditorOffset(const QString &text, qint64 stored);
+    // The editor position for stored values; values that do not fit the text give the start.
+    static MemoPosition restoredPosition(const QString &text, qint64 firstLine, qint64 selStart, qint64 selLength);
 
 private:
     struct Slot {

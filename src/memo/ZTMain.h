@@ -395,6 +395,7 @@ private:
     void ReportDiaryResult(const DiaryResult &r);
     // Messages of the calendar's files (another version kept, undecodable bytes), each once.
     void ShowCalendarNotices();
+    void ReportUnreadableDataFile(const QString &path, bool bLoaded, bool &bReported);
     void BuildStatusBar();
     void BuildMemoMenu();
     void BuildClockMenu();
@@ -416,6 +417,10 @@ private:
     std::unique_ptr<IUrlOpener> mOwnUrls;
     std::unique_ptr<IProgramLauncher> mOwnPrograms;
     IMessageBoxes *mBoxes = nullptr;
+    // Failures already told to the user, so a run of them is told once.
+    bool mbHolidayUnreadable = false;
+    bool mbScheduleUnreadable = false;
+    QString msDiaryFailure;
     IMainDialogs *mDialogs = nullptr;
     IUrlOpener *mUrls = nullptr;
     IProgramLauncher *mPrograms = nullptr;

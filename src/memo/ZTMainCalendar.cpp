@@ -23,6 +23,7 @@
 #include "app/ZTForms.h"
 #include "calendar/KWCalendar.h"
 #include "holiday/ZTHolidayList.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/TextCodec.h"
 #include "schedule/ZTSchedule.h"
@@ -334,12 +335,30 @@ void TfrmMemo::ApplyCalendarSettings()
 
 void TfrmMemo::ReloadHolidays()
 {
-    KWCalendar1->LoadHolidayFile(GetFileNameHoliday(false));
+    const QString path = GetFileNameHoliday(false);
+    ReportUnreadableDataFile(path, KWCalendar1->LoadHolidayFile(path), mbHolidayUnreadable);
 }
 
 void TfrmMemo::ReloadSchedules()
 {
-    KWCalendar1->LoadScheduleFile(GetFileNameSchedule(false));
+    const QString path = GetFileNameSchedule(false);
+    ReportUnreadableDataFile(path, KWCalendar1->LoadScheduleFile(path), mbScheduleUnreadable);
+}
+
+// A data file that is there but cannot be read (a folder of that name, no permission, a pipe) is
+// told once, until it reads again; the calendar goes on without it and never writes over it. A
+// missing file is no error.
+void TfrmMemo::ReportUnreadableDataFile(const QString &path, bool bLoaded, bool &bReported)
+{
+    const ReadResult r = bLoaded ? ReadResult{{}, true, true, 0, {}} : readFile(path);
+    if (!r.exists || r.ok) {
+        bReported = false;
+        return;
+    }
+    if (bReported)
+        return;
+    bReported = true;
+    mBoxes->error(readFailureText(path, r));
 }
 
 void TfrmMemo::InitCalendarDiary()
@@ -639,8 +658,15 @@ void TfrmMemo::ReportDiaryChange()
 
 void TfrmMemo::ReportDiaryResult(const DiaryResult &r)
 {
-    if (r.ok())
+    if (r.ok()) {
+        if (r.status != DiaryStatus::Nothing)
+            msDiaryFailure.clear();
         return;
+    }
+    // The diary is saved every 30 seconds: the same failure again is not told again.
+    if (r.error == msDiaryFailure)
+        return;
+    msDiaryFailure = r.error;
     mBoxes->show(r.error, QString(), BoxIcon::Warning, BoxButtons::Ok);
 }
 

@@ -85,6 +85,10 @@ BoxAnswer QtMessageBoxes::show(const QString &text, const QString &caption, BoxI
         auto *box = new QMessageBox(toIcon(icon), title, shown, QMessageBox::Ok, visibleOwner(m_owner));
         japaneseButtons(*box);
         box->setAttribute(Qt::WA_DeleteOnClose);
+        // Told during start-up, before the main window shows: kept above it, or the window that
+        // appears next would cover the message.
+        if (!box->parentWidget())
+            box->setWindowFlag(Qt::WindowStaysOnTopHint);
         QObject::connect(box, &QMessageBox::finished, box, [open = m_open, shown](int) { open->remove(shown); });
         box->open();
         return BoxAnswer::Ok;

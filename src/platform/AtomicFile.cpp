@@ -277,7 +277,7 @@ ReadResult readFile(const QString &path)
     }
     // Checked before opening: opening a device or a FIFO can block or have effects of its own.
     if (S_ISDIR(st.st_mode))
-        return refuse(EISDIR, QStringLiteral("フォルダーです（通常のファイルではありません）"));
+        return refuse(EISDIR, QStringLiteral("通常のファイルではありません（フォルダーです）"));
     if (!S_ISREG(st.st_mode))
         return refuse(EINVAL, QStringLiteral("通常のファイルではありません"));
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -356,6 +356,7 @@ QString writeFailureReason(int errorCode, const QString &detail)
     case EROFS:
         return QStringLiteral("読み取り専用です。");
     case ENOENT:
+    case ENOTDIR:
         return QStringLiteral("フォルダーがありません。");
     case EISDIR:
         return QStringLiteral("同じ名前のフォルダーがあります。");
@@ -366,6 +367,16 @@ QString writeFailureReason(int errorCode, const QString &detail)
     }
     const QString why = errorCode ? systemText(errorCode) : detail;
     return why.isEmpty() ? QStringLiteral("書き込めません。") : QStringLiteral("書き込めません（%1）。").arg(why);
+}
+
+QString readFailureText(const QString &path, const ReadResult &r)
+{
+    const QFileInfo fi(path);
+    QString why = r.error.isEmpty() ? systemText(r.errorCode) : r.error;
+    if (r.errorCode == EACCES || r.errorCode == EPERM)
+        why = QStringLiteral("読む権限がありません");
+    return QStringLiteral("「%1」を読み込めません。%2。\nフォルダー: %3\n\n読み込めるようになるまで、このファイルには書き込みません。")
+        .arg(fi.fileName(), why, QDir::toNativeSeparators(fi.absolutePath()));
 }
 
 QString writeFailureText(const QString &path, const WriteResult &r)

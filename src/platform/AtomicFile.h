@@ -56,6 +56,10 @@ WriteResult copyFileAtomic(const QString &from, const QString &to);
 // The Japanese message for a failed write: names the file and its folder and says why.
 QString writeFailureText(const QString &path, const WriteResult &r);
 
+// The Japanese message for a data file that exists but cannot be read: names the file and its
+// folder, says why, and that the program will not write over it.
+QString readFailureText(const QString &path, const ReadResult &r);
+
 // The Japanese reason for an errno value met while writing (空き容量がありません, ...).
 QString writeFailureReason(int errorCode, const QString &detail = {});
 

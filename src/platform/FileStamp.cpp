@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include "platform/AtomicFile.h"
-#include "platform/FileStampShim.h"
 
 namespace zt {
 
@@ -133,11 +132,43 @@ OutsideLook lookOutside(KnownFile &file)
     return look;
 }
 
+bool changedOutsideForReload(KnownFile &file)
+{
+    if (!file.known)
+        return false;
+    const OutsideLook look = lookOutside(file);
+    if (look.state == OutsideLook::Deleted) {
+        file = KnownFile{file.path, {}, FileStamp::missing(), true};
+        return false;
+    }
+    return look.state == OutsideLook::Changed;
+}
+
+void FileNotices::kept(const QString &path, const QString &copy)
+{
+    m_pending << outsideKeptMessage(path, copy);
+}
+
+void FileNotices::undecodable(const QString &path)
+{
+    if (m_toldUndecodable.contains(path))
+        return;
+    m_toldUndecodable << path;
+    m_pending << undecodableBytesMessage(path);
+}
+
+QStringList FileNotices::take()
+{
+    QStringList n;
+    n.swap(m_pending);
+    return n;
+}
+
 QByteArray bytesForText(const QByteArray &known, const QString &text, TextEncoding encodingIfNew,
                         TextEncoding *used)
 {
     TextEncoding enc = encodingIfNew;
-    QByteArray out = shim::encodeEdited(known, text, encodingIfNew, &enc);
+    QByteArray out = encodeEdited(known, text, encodingIfNew, &enc);
     if (out != known && splitLines(decodeText(out).text) != splitLines(text)) {
         enc = TextEncoding::Utf8Bom;
         out = encodeText(text, enc);

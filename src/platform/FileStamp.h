@@ -79,6 +79,23 @@ struct OutsideLook {
 };
 // Cheap when nothing changed (one stat); reads the file only when its size or time moved.
 OutsideLook lookOutside(KnownFile &file);
+// For stores that reload a changed file whole (schedules, holidays): true when another program
+// changed it. A file deleted outside is not reloaded: the store keeps what it shows, and its next
+// save makes the file again (the file is remembered as missing, so that save keeps no copy).
+bool changedOutsideForReload(KnownFile &file);
+
+// What a store has to tell the user about its files, each message once: another program's
+// version kept beside a file, undecodable bytes (once per file for the whole run).
+class FileNotices {
+public:
+    void kept(const QString &path, const QString &copy);
+    void undecodable(const QString &path);
+    QStringList take();
+
+private:
+    QStringList m_pending;
+    QStringList m_toldUndecodable;
+};
 
 // The bytes a store writes for text laid over what it knows of the file: unchanged lines keep
 // their bytes, so a text the user did not change gives back the known bytes exactly. Bytes that

@@ -189,8 +189,8 @@ public:
         if (!changed)
             return true;
         QByteArray bytes = next.toBytes();
-        if (!writeFileAtomic(s.m_fileName, bytes))
-            return failed(s);
+        if (const WriteResult w = writeFileAtomic(s.m_fileName, bytes); !w)
+            return failed(s, w);
         c.ini = std::move(next);
         c.bytes = std::move(bytes);
         c.stamp = stampOf(s.m_fileName);
@@ -198,11 +198,11 @@ public:
         return true;
     }
 
-    static bool failed(SettingsStore &s)
+    static bool failed(SettingsStore &s, const WriteResult &w = {})
     {
         if (!s.m_failing) {
             s.m_failing = true;
-            const QString message = QStringLiteral("%1 に書き込めません").arg(s.m_fileName);
+            const QString message = writeFailureText(s.m_fileName, w);
             if (s.m_reporter)
                 s.m_reporter(message);
             else

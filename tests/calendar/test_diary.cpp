@@ -55,6 +55,8 @@ private slots:
     void failedWriteKeepsText();
     void unreadableDayIsNotDeleted();
     void daysBefore2000AreRefused();
+    void lossless_data();
+    void lossless();
     void title_data();
     void title();
     void runTimeInfo();
@@ -255,6 +257,41 @@ void TestDiary::daysBefore2000AreRefused()
 
     QCOMPARE(d.ChangeDiaryDate(QDate(2000, 1, 1)).status, DiaryStatus::Refused);
     QVERIFY(!memo.readOnly);
+}
+
+void TestDiary::lossless_data()
+{
+    QTest::addColumn<QByteArray>("fileBytes");
+    QTest::addColumn<QByteArray>("afterEdit");  // "Q" typed at the very start
+
+    const QByteArray bad932 = encodeText(QStringLiteral("晴れ"), TextEncoding::Cp932) + "\x81\x20\xff\r\n" + "end\r\n";
+    const QByteArray strayFF = QStringLiteral("日本語").toUtf8() + "\xff\r\n" + QStringLiteral("二行目\r\n").toUtf8();
+    QTest::newRow("code page 932 with 81 20 and FF") << bad932 << "Q" + bad932;
+    QTest::newRow("UTF-8 with a stray FF") << strayFF << "Q" + strayFF;
+    QTest::newRow("LF only") << QByteArray("a\nb\n") << QByteArray("Qa\r\nb\n");
+    QTest::newRow("no final line break") << QByteArray("a\r\nb") << QByteArray("Qa\r\nb");
+    QTest::newRow("half-width katakana") << QByteArray("\xc3\xbd\xc4\xb1 ok\r\n") << QByteArray("Q\xc3\xbd\xc4\xb1 ok\r\n");
+}
+
+void TestDiary::lossless()
+{
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(QByteArray, afterEdit);
+    QTemporaryDir root;
+    const QString file = root.filePath("202405/20240515.txt");
+    QVERIFY(writeAll(file, fileBytes));
+    FakeMemo memo;
+    DiaryStore d;
+    d.SetDiaryMemo(&memo);
+    d.SetDiaryFolder(root.path());
+    d.ReadDiary(QDate(2024, 5, 15));
+    // Saved with no edit: not written, whatever its bytes and line ends.
+    QCOMPARE(d.UpdateDiary().status, DiaryStatus::Unchanged);
+    QCOMPARE(readAll(file), fileBytes);
+    // One edit: only that line's bytes change.
+    memo.text.prepend(u'Q');
+    QCOMPARE(d.UpdateDiary().status, DiaryStatus::Written);
+    QCOMPARE(readAll(file), afterEdit);
 }
 
 void TestDiary::title_data()

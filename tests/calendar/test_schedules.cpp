@@ -66,6 +66,7 @@ private slots:
     void prevMonthSchedule();
     void createWritesLine_data();
     void createWritesLine();
+    void createKeepsOtherLinesBytes();
     void keepsLinesTheTablesSkip();
     void replaceByLineIndex();
     void failedSaveKeepsEverything();
@@ -332,6 +333,27 @@ void TestSchedules::createWritesLine()
     QCOMPARE(s.GetScheduleName("202406250930", nOpen, sURL), QString(name).replace(',', "、")
                                                                   .replace('\n', ' '));
     QCOMPARE(sURL, url);
+}
+
+void TestSchedules::createKeepsOtherLinesBytes()
+{
+    // A hand-edited file: a comment with bytes no codec reads, LF line ends, no final break.
+    const QByteArray old = QByteArray("/ memo \x81\x20\xff\n") + "202405010900,00,0,0,0,20240501,"
+                           + encodeText(QStringLiteral("会議"), TextEncoding::Cp932);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Schedule.dat"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(old);
+    f.close();
+    ScheduleStore s;
+    QVERIFY(s.LoadScheduleFile(path));
+    QVERIFY(s.CreateScheduleRecord(-1, "20240601", 9, 0, 0, 0, 0, 0, 2024, 6, 1, QStringLiteral("後"),
+                                   QString(), false));
+    // The lines nobody touched keep their bytes; the new one follows in code page 932.
+    QCOMPARE(readAll(path), QByteArray("/ memo \x81\x20\xff\n") + "202405010900,00,0,0,0,20240501,"
+                                + encodeText(QStringLiteral("会議\r\n202406010900,00,0,0,0,20240601,後,\r\n"),
+                                             TextEncoding::Cp932));
 }
 
 void TestSchedules::keepsLinesTheTablesSkip()

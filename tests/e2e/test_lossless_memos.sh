@@ -19,9 +19,19 @@ sums() { (cd "$E2E_APP" && md5sum zetto.zte zetto1.zte zetto2.zte); }
 before=$(sums)
 cp "$E2E_APP/zetto.zte" "$E2E_DIR/m0"; cp "$E2E_APP/zetto1.zte" "$E2E_DIR/m1"; cp "$E2E_APP/zetto2.zte" "$E2E_DIR/m2"
 
+# The user is told once about the two files with undecodable bytes: the window and one message.
+wait_message() {
+  local i
+  for i in $(seq 50); do
+    [ "$(xdotool search --onlyvisible --name '^Zetto$' | wc -l)" -eq 2 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
 e2e_start
 win=$(e2e_wait_window) || e2e_fail "no window named Zetto"
-sleep 1.5
+wait_message || e2e_fail "no message about undecodable bytes"
+sleep 0.5
 xdotool mousemove 5 5
 e2e_shot "$E2E_DIR/standins.png"
 e2e_stop
@@ -30,7 +40,21 @@ e2e_stop
 # One character typed at the end of each memo.
 e2e_start
 win=$(e2e_wait_window) || e2e_fail "no window after restart"
-sleep 1
+wait_message || e2e_fail "no message after restart"
+sleep 0.5
+# OK on the message, as the user does. The message is also named Zetto: the main window is the
+# widest of the two.
+win=$(for id in $(xdotool search --onlyvisible --name '^Zetto$'); do
+  echo "$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p') $id"
+done | sort -n | tail -n1 | cut -d' ' -f2)
+for id in $(xdotool search --onlyvisible --name '^Zetto$'); do
+  [ "$id" = "$win" ] && continue
+  xdotool windowactivate --sync "$id" 2>/dev/null || true
+  sleep 0.3
+  xdotool key Return
+done
+sleep 0.5
+[ "$(xdotool search --onlyvisible --name '^Zetto$' | wc -l)" -eq 1 ] || e2e_fail "message not closed"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 0.5
 for k in 1 2 3; do

@@ -26,8 +26,10 @@
 #include "calendar/CalendarGeometry.h"
 #include "calendar/KWCalendar.h"
 #include "memo/ZTMain.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/TextCodec.h"
+#include "schedule/ScheduleEditorLogic.h"
 #include "schedule/ZTSchedule.h"
 #include "settings/ZTIniFile.h"
 
@@ -148,6 +150,8 @@ private Q_SLOTS:
     void paneTogglesAcrossRestart();
     void hidingTheCalendarClearsPanels();
     void diaryFollowsTheSelectedDay();
+    void diaryWriteFailureToldOnce();
+    void unreadableCalendarFilesToldOnce();
     void doubleClickAddsSchedule();
     void menuAndKeys();
 };
@@ -402,6 +406,79 @@ void TestCalendarPane::diaryFollowsTheSelectedDay()
     // After a restart today's diary is shown again.
     QVERIFY(fx.createShown());
     QCOMPARE(fx.w->DiaryEdit()->toPlainText(), QStringLiteral("今日の日記"));
+}
+
+// A disk that is full while the diary is saved every 30 seconds: told once, the text stays in the
+// editor and is saved when there is room again; a new failure after that is told again.
+void TestCalendarPane::diaryWriteFailureToldOnce()
+{
+    Fixture fx;
+    TfrmMemo *w = fx.createShown();
+    QVERIFY(w);
+    const QString file = fx.path(QStringLiteral("Diary/202405/20240515.txt"));
+    struct Reset {
+        ~Reset() { setAtomicWriteFaultsForTest({}); }
+    } reset;
+    setAtomicWriteFaultsForTest({0, 0, 0});
+    w->DiaryEdit()->setPlainText(QStringLiteral("満杯の日"));
+    for (int i = 0; i < 3; ++i)
+        w->Timer2_DiaryTimer();
+    QCOMPARE(fx.boxes.shown.size(), 1);
+    QVERIFY2(fx.boxes.shown[0].contains(QStringLiteral("「20240515.txt」"))
+                 && fx.boxes.shown[0].contains(QStringLiteral("空き容量がありません")),
+             qPrintable(fx.boxes.shown[0]));
+    QCOMPARE(w->DiaryEdit()->toPlainText(), QStringLiteral("満杯の日"));
+    QVERIFY(!QFile::exists(file));
+
+    setAtomicWriteFaultsForTest({});
+    w->Timer2_DiaryTimer();
+    QCOMPARE(readFileBytes(file), encodeText(QStringLiteral("満杯の日\r\n"), TextEncoding::Cp932));
+    setAtomicWriteFaultsForTest({0, 0, 0});
+    w->DiaryEdit()->setPlainText(QStringLiteral("また満杯"));
+    w->Timer2_DiaryTimer();
+    w->Timer2_DiaryTimer();
+    QCOMPARE(fx.boxes.shown.size(), 2);
+    QCOMPARE(readFileBytes(file), encodeText(QStringLiteral("満杯の日\r\n"), TextEncoding::Cp932));
+}
+
+// Schedule.dat and Holiday.dat that cannot be read (folders of those names; as root, permissions
+// would not stop the test): each is told once, naming it; the calendar works with the built-in
+// holidays; nothing is written over them, not even when a schedule is added.
+void TestCalendarPane::unreadableCalendarFilesToldOnce()
+{
+    Fixture fx;
+    QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("Schedule.dat")));
+    QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("Holiday.dat")));
+    TfrmMemo *w = fx.createShown();
+    QVERIFY(w);
+    QCOMPARE(fx.boxes.shown.size(), 2);
+    const QString all = fx.boxes.shown.join(u'|');
+    QVERIFY2(all.contains(QStringLiteral("「Schedule.dat」を読み込めません")), qPrintable(all));
+    QVERIFY2(all.contains(QStringLiteral("「Holiday.dat」を読み込めません")), qPrintable(all));
+    QVERIFY(all.contains(QStringLiteral("通常のファイルではありません")));
+    QVERIFY(w->Calendar()->IsHoliday(QStringLiteral("20240503")));
+
+    ScheduleFields f;
+    f.sYYYYMMDD = QStringLiteral("20240520");
+    f.nHH = 9;
+    f.sName = QStringLiteral("会議");
+    QVERIFY(!w->AddScheduleRecord(f).ok);
+    w->ReloadHolidays();
+    w->ReloadSchedules();
+    QCOMPARE(fx.boxes.shown.size(), 2);  // said once
+    QVERIFY(QFileInfo(fx.path(QStringLiteral("Schedule.dat"))).isDir());
+    QVERIFY(QFileInfo(fx.path(QStringLiteral("Holiday.dat"))).isDir());
+
+    // Readable again, then unreadable again: a new run of failures is told again.
+    QVERIFY(QDir(fx.path(QStringLiteral("Holiday.dat"))).removeRecursively());
+    fx.writeText(QStringLiteral("Holiday.dat"), QStringLiteral("0520,2024,2024,テスト休日\r\n"));
+    w->ReloadHolidays();
+    QVERIFY(w->Calendar()->IsHoliday(QStringLiteral("20240520")));
+    QCOMPARE(fx.boxes.shown.size(), 2);
+    QVERIFY(QFile::remove(fx.path(QStringLiteral("Holiday.dat"))));
+    QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("Holiday.dat")));
+    w->ReloadHolidays();
+    QCOMPARE(fx.boxes.shown.size(), 3);
 }
 
 // ---- The schedule editor from the calendar ----

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 #include <memory>
 
 #include "memo/MemoFakes.h"
@@ -64,6 +65,9 @@ private slots:
     void newMemoTakesUtf8WhenCp932CannotHold();
     void changeTest_data();
     void changeTest();
+    void lossless_data();
+    void lossless();
+    void outsideChangeAtLook();
     void wholeStoreGuard();
     void autosaveVisibleCloseAll();
     void unreadableFileNeverOverwritten();
@@ -171,6 +175,99 @@ void TestMemoStore::changeTest()
     fx.store->setText(0, fx.store->text(0).chopped(1));
     QCOMPARE(fx.store->SaveMemos(1).written, 0);
     QVERIFY(fx.untouched(0));
+}
+
+void TestMemoStore::lossless_data()
+{
+    QTest::addColumn<QByteArray>("fileBytes");
+    QTest::addColumn<QByteArray>("afterEdit");  // "Q" typed at the very start
+    QTest::addColumn<bool>("told");             // the user hears of undecodable bytes
+
+    const QByteArray invalid932 = cp932(QStringLiteral("一行目")) + QByteArray("\x81\x20x\xff\r\n", 6)
+                                  + cp932(QStringLiteral("二行目")) + "\xfd" "end";
+    const QByteArray strayFF = QStringLiteral("日本語").toUtf8() + "\xff" + QStringLiteral("テキスト\r\n二行目").toUtf8();
+    const QByteArray loneLead = cp932(QStringLiteral("一行目\r\n二行目")) + "\x82";
+    const QByteArray utf16Odd = QByteArray("\xff\xfe" "a\0b\0\r\0\n\0c\0d\0" "A", 15);
+    const QByteArray nul("a\0b\r\nc\0d", 9);
+    QTest::newRow("code page 932 with 81 20, FF, FD") << invalid932 << "Q" + invalid932 << true;
+    QTest::newRow("UTF-8 with a stray FF") << strayFF << "Q" + strayFF << true;
+    QTest::newRow("lone lead byte at the end") << loneLead << "Q" + loneLead << true;
+    QTest::newRow("no final line break") << cp932(QStringLiteral("一\r\n二")) << "Q" + cp932(QStringLiteral("一\r\n二")) << false;
+    QTest::newRow("LF only") << QByteArray("a\nb\nc\n") << QByteArray("Qa\r\nb\nc\n") << false;
+    QTest::newRow("CR only") << QByteArray("a\rb\rc\r") << QByteArray("Qa\r\nb\rc\r") << false;
+    QTest::newRow("half-width katakana") << QByteArray("\xc3\xbd\xc4\xb1 ok") << QByteArray("Q\xc3\xbd\xc4\xb1 ok") << false;
+    QTest::newRow("UTF-16 with an odd byte count") << utf16Odd << QByteArray("\xff\xfeQ\0", 4) + utf16Odd.mid(2) << true;
+    QTest::newRow("NUL bytes") << nul << "Q" + nul << false;
+    QTest::newRow("UTF-8 Japanese without a mark") << QStringLiteral("日本語\r\n二行目").toUtf8()
+                                                 << "Q" + QStringLiteral("日本語\r\n二行目").toUtf8() << false;
+}
+
+void TestMemoStore::lossless()
+{
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(QByteArray, afterEdit);
+    QFETCH(bool, told);
+
+    Fixture fx;
+    fx.put(0, fileBytes);
+    fx.store->LoadMemos();
+    QCOMPARE(fx.boxes.shown.size(), told ? 1 : 0);
+    if (told)
+        QVERIFY(fx.boxes.shown.first().contains(QStringLiteral("読み取れない文字")));
+    // Load and save with no edit: the same bytes, not even rewritten.
+    QCOMPARE(fx.store->SaveMemos(30).written, 29);  // the missing ones are created
+    QVERIFY(fx.untouched(0));
+    QCOMPARE(fx.bytes(0), fileBytes);
+    // One edit: only that line's bytes change.
+    fx.store->setText(0, u'Q' + fx.store->text(0));
+    QCOMPARE(fx.store->SaveMemos(30).written, 1);
+    QCOMPARE(fx.bytes(0), afterEdit);
+    // After a restart the memo reads as it was typed, and nobody is told twice in one run.
+    fx.reopen().LoadMemos();
+    QVERIFY(fx.store->text(0).startsWith(u'Q'));
+    QCOMPARE(fx.store->SaveMemos(30).written, 0);
+}
+
+void TestMemoStore::outsideChangeAtLook()
+{
+    Fixture fx;
+    fx.put(0, cp932(QStringLiteral("元の内容\r\n二行目")));
+    fx.put(1, "memo 2");
+    fx.store->LoadMemos();
+    MemoPosition p;
+    p.selStart = 3;
+    fx.store->setPosition(0, p);
+
+    // No edit inside: taken in, nothing written, nobody told.
+    fx.put(0, cp932(QStringLiteral("別の端末で書いた内容")));
+    QCOMPARE(fx.store->ReloadChangedMemos(), 1);
+    QCOMPARE(fx.store->text(0), QStringLiteral("別の端末で書いた内容"));
+    QVERIFY(!fx.store->isEdited(0));
+    QVERIFY(fx.untouched(0));
+    QCOMPARE(fx.boxes.shown, QStringList());
+    // A look with nothing new does nothing.
+    QCOMPARE(fx.store->ReloadChangedMemos(), 0);
+
+    // An edit inside and a change outside: written at the look, the other version kept, told once.
+    fx.store->setText(1, QStringLiteral("memo 2 typed"));
+    fx.put(1, "memo 2 from the other PC");
+    QCOMPARE(fx.store->ReloadChangedMemos(), 0);
+    QCOMPARE(fx.bytes(1), QByteArray("memo 2 typed"));
+    const QStringList copies = QDir(fx.dir.path()).entryList({QStringLiteral("zetto1.zte.outside-*")});
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(readFileBytes(fx.dir.filePath(copies.first())), QByteArray("memo 2 from the other PC"));
+    QCOMPARE(fx.boxes.shown.size(), 1);
+    QVERIFY(fx.boxes.shown.first().contains(copies.first()));
+    QCOMPARE(fx.store->SaveMemos(30).written, 28);
+
+    // Deleted outside: made again with the memo's text at the next save; an empty memo is not.
+    QVERIFY(QFile::remove(fx.path(1)));
+    QVERIFY(QFile::remove(fx.path(5)));
+    fx.store->ReloadChangedMemos();
+    QCOMPARE(fx.store->text(1), QStringLiteral("memo 2 typed"));
+    fx.store->SaveMemos(30);
+    QCOMPARE(fx.bytes(1), QByteArray("memo 2 typed"));
+    QVERIFY(!QFile::exists(fx.path(5)));
 }
 
 void TestMemoStore::wholeStoreGuard()
@@ -518,10 +615,28 @@ void TestMemoStore::positions_data()
                                             << QList<int>{0, 1, 5};
     QTest::newRow("inside CR LF lands before it") << abc << QList<int>{0, 3, 0} << QList<int>{0, 2, 0}
                                                   << QList<int>{0, 2, 0};
-    QTest::newRow("beyond the end") << abc << QList<int>{99, 500, 40} << QList<int>{8, 8, 0}
-                                    << QList<int>{8, 10, 0};
+    QTest::newRow("selection up to the end") << abc << QList<int>{8, 8, 2} << QList<int>{8, 6, 2}
+                                             << QList<int>{8, 8, 2};
+    // Values that do not fit the text are dropped, not stretched: caret to the start, no selection.
+    const int min = std::numeric_limits<int>::min(), max = std::numeric_limits<int>::max();
+    QTest::newRow("beyond the end") << abc << QList<int>{99, 500, 40} << QList<int>{0, 0, 0}
+                                    << QList<int>{0, 0, 0};
+    QTest::newRow("caret one past the end") << abc << QList<int>{0, 11, 0} << QList<int>{0, 0, 0}
+                                            << QList<int>{0, 0, 0};
+    QTest::newRow("selection one past the end") << abc << QList<int>{2, 8, 3} << QList<int>{2, 0, 0}
+                                                << QList<int>{2, 0, 0};
     QTest::newRow("negative") << abc << QList<int>{-3, -1, -9} << QList<int>{0, 0, 0}
                               << QList<int>{0, 0, 0};
+    QTest::newRow("negative length") << abc << QList<int>{0, 4, -1} << QList<int>{0, 0, 0}
+                                     << QList<int>{0, 0, 0};
+    QTest::newRow("-2^31 start, 2^31-1 length") << abc << QList<int>{0, min, max} << QList<int>{0, 0, 0}
+                                               << QList<int>{0, 0, 0};
+    QTest::newRow("start + length overflows") << abc << QList<int>{0, 5, max} << QList<int>{0, 0, 0}
+                                              << QList<int>{0, 0, 0};
+    QTest::newRow("2^31-1 start") << abc << QList<int>{max, max, 0} << QList<int>{0, 0, 0}
+                                  << QList<int>{0, 0, 0};
+    QTest::newRow("-2^31 first line, good caret") << abc << QList<int>{min, 4, 2} << QList<int>{0, 3, 2}
+                                                  << QList<int>{0, 4, 2};
     QTest::newRow("empty memo") << QByteArray() << QList<int>{5, 5, 5} << QList<int>{0, 0, 0}
                                 << QList<int>{0, 0, 0};
 }
@@ -569,9 +684,11 @@ void TestMemoStore::writeMemoOneAndIsUpdate()
     QVERIFY(fx.store->IsUpdateMemo(-1, QStringLiteral("x")));
     QVERIFY(fx.store->IsUpdateMemo(30, QStringLiteral("x")));
 
-    // Written unconditionally, even with the same text.
+    // The same text is already in the file: nothing to write, and that is a success.
     QVERIFY(fx.store->WriteMemoOne(4, QStringLiteral("same\r\n")));
-    QVERIFY(!fx.untouched(4));
+    QVERIFY(fx.untouched(4));
+    QVERIFY(fx.store->WriteMemoOne(4, QStringLiteral("changed\r\n")));
+    QCOMPARE(fx.bytes(4), QByteArray("changed\r\n"));
     QVERIFY(fx.store->WriteMemoOne(5, QStringLiteral("restored\r\nline")));
     QCOMPARE(fx.bytes(5), QByteArray("restored\r\nline"));
     QCOMPARE(fx.store->text(5), QStringLiteral("restored\nline"));

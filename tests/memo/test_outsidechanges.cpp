@@ -180,7 +180,7 @@ private:
     void setDiaryText(const QString &text) override { m_text = text; }
     void setDiaryReadOnly(bool) override {}
 
-    static constexpr QDate kDay{2024, 5, 15};
+    const QDate kDay{2024, 5, 15};
     QString m_root;
     DiaryStore m_store;
     QString m_text;
@@ -272,9 +272,9 @@ void TestOutsideChanges::stores()
         QCOMPARE(outsideCopies(path), QStringList());
         QCOMPARE(store->notices(), QStringList());
     } else if (change == u"both sides") {
+        // The save comes before any look (the watcher has not spoken yet).
         store->edit();
         writePlain(path, store->outsideBytes());
-        store->look();
         store->save();
         const QString onDisk = decodeText(readFileBytes(path)).text;
         QVERIFY2(onDisk.contains(QStringLiteral("内側")), qPrintable(onDisk));

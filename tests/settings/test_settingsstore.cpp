@@ -314,7 +314,9 @@ void TestSettingsStore::failedWritesReportedOncePerRun()
     QVERIFY(!s.WriteSettingInteger(REG_MainFrameLeft, 2));
     QVERIFY(!s.WriteSettingFont(REG_EnvFontMemo, FontSpec()));
     QVERIFY(!s.WriteSettingString(REG_SearchString, QStringLiteral("x")));
-    QCOMPARE(reports, QStringList{file + QStringLiteral(" に書き込めません")});
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports[0].contains(QStringLiteral("「zetto.ini」")) && reports[0].contains(QStringLiteral("フォルダーがありません")),
+             qPrintable(reports[0]));
     // Reads still answer with defaults.
     QCOMPARE(s.ReadSettingInteger(REG_ShowZettoCount), 3);
 

@@ -4,13 +4,12 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QtDebug>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#else
-#include <QFileInfo>
 #endif
 
 namespace zt {
@@ -58,6 +57,7 @@ struct CachedFile {
     FileStamp stamp;
     QByteArray bytes;      // the file as last read or written
     IniFile ini;
+    bool invalidBytesTold = false;  // the user was told this run that some bytes cannot be read
 };
 
 QHash<QString, CachedFile> &fileCache()
@@ -93,6 +93,12 @@ CachedFile &currentFile(const QString &path)
     c.bytes = ok ? bytes : QByteArray();
     c.ini = ok ? IniFile::fromBytes(bytes) : IniFile();
     return c;
+}
+
+std::function<void()> &writeHookForTest()
+{
+    static std::function<void()> hook;
+    return hook;
 }
 
 QString cutText(const QString &s)
@@ -165,11 +171,34 @@ public:
     {
         if (s.m_fileName.isEmpty())
             return nullptr;
-        const CachedFile &c = currentFile(s.m_fileName);
+        CachedFile &c = currentFile(s.m_fileName);
+        tellInvalidBytes(s, c);
         return c.readable ? &c.ini : nullptr;
     }
 
-    // One write of one or more keys of a section, as a single atomic replacement of the file.
+    // Once per file and run: the bytes are kept as they are, but the user should know why a value
+    // shows odd characters.
+    static void tellInvalidBytes(const SettingsStore &s, CachedFile &c)
+    {
+        if (c.invalidBytesTold || !c.readable || !c.ini.hadInvalidBytes())
+            return;
+        c.invalidBytesTold = true;
+        report(s, QStringLiteral("「%1」に読み取れない文字があります。元のバイトは保存時にそのまま残します。")
+                      .arg(QFileInfo(s.m_fileName).fileName()));
+    }
+
+    static void report(const SettingsStore &s, const QString &message)
+    {
+        if (s.m_reporter)
+            s.m_reporter(message);
+        else
+            qWarning().noquote() << message;
+    }
+
+    // One write of one or more keys of a section, as a single atomic replacement of the file. The
+    // edit is laid over the file as it is on disk now, and the file is checked once more just
+    // before the new one replaces it: a value another program wrote meanwhile is never put back
+    // to its old value. A file that keeps changing under us is tried a few times.
     static bool write(SettingsStore &s, const QString &section,
                       const QList<std::pair<QString, QString>> &values)
     {
@@ -177,36 +206,56 @@ public:
             qWarning("settings: write before the settings file was named");
             return false;
         }
-        CachedFile &c = currentFile(s.m_fileName);
-        if (!c.readable)
-            return failed(s);
-        IniFile next = c.ini;
-        bool changed = false;
-        for (const auto &[key, value] : values)
-            changed |= next.setValue(section, key, value);
-        // The file already holds these values: nothing to write. This neither starts nor ends a
-        // run of failures, so a read-only folder is still reported once for a whole shut-down.
-        if (!changed)
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            CachedFile &c = currentFile(s.m_fileName);
+            tellInvalidBytes(s, c);
+            if (!c.readable) {
+                WriteResult unreadable;
+                unreadable.errorCode = readFile(s.m_fileName).errorCode;
+                unreadable.error = QStringLiteral("読み取れないファイルの上には書きません");
+                return failed(s, unreadable);
+            }
+            IniFile next = c.ini;
+            bool changed = false;
+            for (const auto &[key, value] : values)
+                changed |= next.setValue(section, key, value);
+            // The file already holds these values: nothing to write. This neither starts nor ends
+            // a run of failures, so a read-only folder is still reported once for a whole shut-down.
+            if (!changed)
+                return true;
+            const QByteArray bytes = next.toBytes();
+            const QByteArray based = c.bytes;
+            const bool existed = c.stamp.exists;
+            const auto unchangedOnDisk = [&] {
+                if (writeHookForTest())
+                    writeHookForTest()();
+                bool ok = false, exists = false;
+                const QByteArray now = readFileBytes(s.m_fileName, &ok, &exists);
+                return ok && exists == existed && now == based;
+            };
+            const WriteResult r = writeFileAtomic(s.m_fileName, bytes, unchangedOnDisk);
+            if (r.cancelled) {
+                c.loaded = false;  // read it again and lay the edit over what is there now
+                continue;
+            }
+            if (!r)
+                return failed(s, r);
+            c.ini = IniFile::fromBytes(bytes);
+            c.bytes = bytes;
+            c.stamp = stampOf(s.m_fileName);
+            s.m_failing = false;
             return true;
-        QByteArray bytes = next.toBytes();
-        if (const WriteResult w = writeFileAtomic(s.m_fileName, bytes); !w)
-            return failed(s, w);
-        c.ini = std::move(next);
-        c.bytes = std::move(bytes);
-        c.stamp = stampOf(s.m_fileName);
-        s.m_failing = false;
-        return true;
+        }
+        WriteResult busy;
+        busy.cancelled = true;
+        return failed(s, busy);
     }
 
-    static bool failed(SettingsStore &s, const WriteResult &w = {})
+    static bool failed(SettingsStore &s, const WriteResult &r)
     {
         if (!s.m_failing) {
             s.m_failing = true;
-            const QString message = writeFailureText(s.m_fileName, w);
-            if (s.m_reporter)
-                s.m_reporter(message);
-            else
-                qWarning().noquote() << message;
+            report(s, writeFailureText(s.m_fileName, r));
         }
         return false;
     }
@@ -282,6 +331,11 @@ bool SettingsStore::WriteSettingFont(int nNo, const FontSpec &font)
                                         {QStringLiteral("Name"), font.name},
                                         {QStringLiteral("Size"), QString::number(font.size)},
                                         {QStringLiteral("Style"), QString::number(font.style & 0xF)}});
+}
+
+void setSettingsWriteHookForTest(std::function<void()> hook)
+{
+    writeHookForTest() = std::move(hook);
 }
 
 SettingsStore &settings()

@@ -41,9 +41,11 @@ struct FontSpec {
 
 // The settings store over one INI file. Every write reaches the file before it returns; a write of
 // the value the file already holds writes nothing. Stores share one parsed copy per file and check
-// the file before each use, so a value written by any store (or by hand) is read at once. Text
-// values survive line breaks, outer blanks and quotes (stored form: see settings/IniFile.h); the
-// file is written as UTF-8 unless it came with a byte-order mark, which it keeps.
+// the file before each use, so a value written by any store, another program or by hand is read at
+// once, and a write changes only its own keys over what the file holds at that moment (checked
+// again just before the replacement). Text values survive line breaks, outer blanks and quotes;
+// every line the program does not change keeps its bytes, and changed lines are written in the
+// file's own encoding (see settings/IniFile.h).
 class SettingsStore {
 public:
     SettingsStore() = default;
@@ -71,6 +73,10 @@ private:
     bool m_failing = false;  // inside a run of failed writes
     friend class SettingsStorePrivate;
 };
+
+// Test seam: runs inside each write, after the new file is ready and before the check that the
+// file on disk is still the one the edit was laid over (a test changes the file there).
+void setSettingsWriteHookForTest(std::function<void()> hook);
 
 // The program's one settings store.
 SettingsStore &settings();

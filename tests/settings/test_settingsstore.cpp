@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace zt;
 
 class TestSettingsStore : public QObject {
@@ -32,6 +34,10 @@ private slots:
     void unreadableFileIsNotOverwritten();
     void storesSeeEachOther();
     void untouchedLinesKeepTheirBytes();
+    void mixedEncodingFileUnchangedOnExit();
+    void undecodableBytesToldOnce();
+    void outsideChangeNeverUndone();
+    void changeDuringSave();
 
 private:
     QString path() const { return m_dir->filePath(QStringLiteral("zetto.ini")); }
@@ -315,8 +321,8 @@ void TestSettingsStore::failedWritesReportedOncePerRun()
     QVERIFY(!s.WriteSettingFont(REG_EnvFontMemo, FontSpec()));
     QVERIFY(!s.WriteSettingString(REG_SearchString, QStringLiteral("x")));
     QCOMPARE(reports.size(), 1);
-    QVERIFY2(reports[0].contains(QStringLiteral("「zetto.ini」")) && reports[0].contains(QStringLiteral("フォルダーがありません")),
-             qPrintable(reports[0]));
+    QVERIFY2(reports.first().startsWith(QStringLiteral("「zetto.ini」を保存できませんでした。")), qPrintable(reports.first()));
+    QVERIFY(reports.first().contains(folder));
     // Reads still answer with defaults.
     QCOMPARE(s.ReadSettingInteger(REG_ShowZettoCount), 3);
 
@@ -442,6 +448,93 @@ void TestSettingsStore::untouchedLinesKeepTheirBytes()
                                      "Day=x\r\n"
                                      "Max=9\r\n"));
     QCOMPARE(s.ReadSettingInteger(REG_BackUpDay), 1);
+}
+
+namespace {
+
+qint64 inodeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_ino) : -1;
+}
+
+}  // namespace
+
+// A UTF-8 settings file with one line another program wrote in code page 932: every value reads
+// right, and writing back the values it holds (as the program does on exit) leaves the file alone.
+void TestSettingsStore::mixedEncodingFileUnchangedOnExit()
+{
+    const QByteArray original = QByteArray("[TabName]\r\n01=仕事\r\n02=買い物\r\n")
+                                + encodeText(QStringLiteral("03=日記\r\n"), TextEncoding::Cp932)
+                                + QByteArray("[FontMemo]\r\nName=ＭＳ ゴシック\r\nSize=12\r\n");
+    put(original);
+    const qint64 inode = inodeOf(path());
+    SettingsStore s(path());
+    QStringList reports;
+    s.setErrorReporter([&](const QString &m) { reports << m; });
+    QCOMPARE(s.ReadSettingString(REG_ShowTabName), QStringLiteral("仕事"));
+    QCOMPARE(s.ReadSettingString(REG_ShowTabName01), QStringLiteral("買い物"));
+    QCOMPARE(s.ReadSettingString(REG_ShowTabName02), QStringLiteral("日記"));
+    FontSpec f;
+    QVERIFY(s.ReadSettingFont(REG_EnvFontMemo, f));
+    QCOMPARE(f.name, QStringLiteral("ＭＳ ゴシック"));
+
+    QVERIFY(s.WriteSettingString(REG_ShowTabName, QStringLiteral("仕事")));
+    QVERIFY(s.WriteSettingString(REG_ShowTabName02, QStringLiteral("日記")));
+    QCOMPARE(fileBytes(), original);
+    QCOMPARE(inodeOf(path()), inode);  // not even replaced by the same bytes
+    QVERIFY(reports.isEmpty());
+
+    // One changed value changes its own line only.
+    QVERIFY(s.WriteSettingString(REG_ShowTabName01, QStringLiteral("旅行")));
+    QCOMPARE(fileBytes(), QByteArray(original).replace("02=買い物", "02=旅行"));
+    QCOMPARE(SettingsStore(path()).ReadSettingString(REG_ShowTabName02), QStringLiteral("日記"));
+}
+
+void TestSettingsStore::undecodableBytesToldOnce()
+{
+    const QByteArray original = "[Search]\r\nString=a\xff" "b\r\n";
+    put(original);
+    SettingsStore s(path());
+    QStringList reports;
+    s.setErrorReporter([&](const QString &m) { reports << m; });
+    QCOMPARE(s.ReadSettingString(REG_SearchString), QStringLiteral("a") + standInFor(0xff) + QStringLiteral("b"));
+    QCOMPARE(s.ReadSettingInteger(REG_ShowZettoCount), 3);
+    QVERIFY(s.WriteSettingInteger(REG_ShowZettoCount, 4));
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(reports.first().contains(QStringLiteral("読み取れない文字")));
+    QCOMPARE(fileBytes(), original + "[ShowZetto]\r\nCount=4\r\n");
+}
+
+// Another program changes the file while the store holds it parsed: the next read sees the new
+// value, and a write of another key keeps it.
+void TestSettingsStore::outsideChangeNeverUndone()
+{
+    put("[Alarm]\r\nTime=10\r\n[ShowZetto]\r\nCount=3\r\n");
+    SettingsStore s(path());
+    QCOMPARE(s.ReadSettingInteger(REG_AlarmTime), 10);
+    put("[Alarm]\r\nTime=25\r\n[ShowZetto]\r\nCount=3\r\n");  // same size, same moment
+    QVERIFY(s.WriteSettingInteger(REG_ShowZettoCount, 5));
+    QCOMPARE(fileBytes(), QByteArray("[Alarm]\r\nTime=25\r\n[ShowZetto]\r\nCount=5\r\n"));
+    QCOMPARE(s.ReadSettingInteger(REG_AlarmTime), 25);
+}
+
+// The file changes between the store's read and its replacement of the file: the write starts
+// over from the new file instead of putting the old values back.
+void TestSettingsStore::changeDuringSave()
+{
+    put("[Alarm]\r\nTime=10\r\n");
+    SettingsStore s(path());
+    QCOMPARE(s.ReadSettingInteger(REG_AlarmTime), 10);
+    int calls = 0;
+    setSettingsWriteHookForTest([&] {
+        if (++calls == 1)
+            put("[Alarm]\r\nTime=30\r\n");
+    });
+    const auto unhook = qScopeGuard([] { setSettingsWriteHookForTest({}); });
+    QVERIFY(s.WriteSettingInteger(REG_ShowZettoCount, 6));
+    QCOMPARE(calls, 2);
+    QCOMPARE(fileBytes(), QByteArray("[Alarm]\r\nTime=30\r\n[ShowZetto]\r\nCount=6\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

@@ -51,10 +51,9 @@ inline QString looseStandIns(const QString &s)
     return out;
 }
 
-// Faults still open in the stores (the bad-input test lists them as expected failures): a save
-// with no edit of a file whose last line has no line break adds one (schedules, holidays), and a
-// diary write with no edit drops the final line break. The byte-for-byte checks pass over these
-// files so that the fuzzer goes on looking for other faults.
+// A fault still open in the stores (the bad-input test lists it as an expected failure): a save
+// with no edit of a file whose last line has no line break adds one (schedules, holidays). The
+// byte-for-byte checks pass over these files so that the fuzzer goes on looking for other faults.
 inline bool endsWithBreak(const QByteArray &b)
 {
     const QString t = decodeText(b).text;

@@ -63,10 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = memo.text;
     const zt::DiaryResult unedited = store.WriteDiary(day);
     FUZZ_CHECK(unedited.ok());
-    if constexpr (kLosslessCodec) {
-        if (!endsWithBreak(content) || isUtf16(content))
-            FUZZ_CHECK(readRaw(dayFile) == content);
-    }
+    if constexpr (kLosslessCodec)
+        FUZZ_CHECK(readRaw(dayFile) == content);
 
     memo.text = text + QStringLiteral("\n追記");
     FUZZ_CHECK(store.WriteDiary(day).status == zt::DiaryStatus::Written);

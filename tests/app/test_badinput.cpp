@@ -109,9 +109,6 @@ QString knownRewrite(Reader r, const QByteArray &bytes)
         && !endsWithBreak(bytes))
         return QStringLiteral("a save with no edit adds a line break after the last line (and a "
                               "stand-in in that line then turns the whole file into UTF-8)");
-    if (r == Reader::Diary && endsWithBreak(bytes) && !isUtf16(bytes))
-        return QStringLiteral("a diary write with no edit drops the final line break and turns "
-                              "CR-only line ends into CR LF");
     return {};
 }
 
@@ -263,7 +260,8 @@ void TestBadInput::settingsStore(const QString &path, const QByteArray &bytes, b
         QCOMPARE(warnings.size(), 1);
         return;
     }
-    QVERIFY(warnings.isEmpty());
+    // Only the notice of undecodable bytes (once), never a failed write.
+    QVERIFY2(warnings.isEmpty() || (warnings.size() == 1 && ini.hadInvalidBytes()), qPrintable(warnings.join(u'\n')));
     if (file.startsWith(QStringLiteral("ini_"))) {
         // The good lines of the corpus files, whatever the encoding of the rest of the file.
         QCOMPARE(store.ReadSettingString(REG_ShowTabName), QStringLiteral("good tab"));

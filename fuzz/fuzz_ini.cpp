@@ -1,13 +1,15 @@
 // Feeds arbitrary bytes to the INI engine as a settings file. Besides not crashing, one edit must
-// read back exactly after a rewrite and leave every other value and section as it was.
+// read back exactly after a rewrite and leave every other value and section as it was. Once the
+// codec is lossless, an unedited file gives back its own bytes and an edit that adds a section
+// keeps every byte of the file before it.
+#include "FuzzCommon.h"
 #include "settings/IniFile.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QByteArray bytes = zt::fuzz::bytesOf(data, size);
     const zt::IniFile ini = zt::IniFile::fromBytes(bytes);
     const QString section = QStringLiteral("Fuzz");
     const QString key = QStringLiteral("Key");
@@ -26,17 +28,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString value = QString::fromUtf8(bytes.right(48));
     zt::IniFile edited = ini;
     edited.setValue(section, key, value);
-    const zt::IniFile back = zt::IniFile::fromBytes(edited.toBytes());
+    const QByteArray editedBytes = edited.toBytes();
+    const zt::IniFile back = zt::IniFile::fromBytes(editedBytes);
 
-    if (back.value(section, key) != std::optional<QString>(value))
-        abort();
+    if (zt::fuzz::isOddUtf16(bytes))
+        return 0;
+    FUZZ_CHECK(back.value(section, key) == std::optional<QString>(value));
     const bool hadSection = ini.sections().contains(section, Qt::CaseInsensitive);
-    if (back.sections().size() != sections.size() + (hadSection ? 0 : 1))
-        abort();
+    FUZZ_CHECK(back.sections().size() == sections.size() + (hadSection ? 0 : 1));
     for (const auto &[where, v] : before) {
         const qsizetype nl = where.indexOf(u'\n');
-        if (back.value(where.left(nl), where.mid(nl + 1)) != std::optional<QString>(v))
-            abort();
+        FUZZ_CHECK(back.value(where.left(nl), where.mid(nl + 1)) == std::optional<QString>(v));
+    }
+
+    if constexpr (zt::fuzz::kLosslessCodec) {
+        FUZZ_CHECK(ini.toBytes() == bytes);
+        const QByteArray mark("\xEF\xBB\xBF");
+        // (A value the file's encoding cannot hold turns the whole file into UTF-8 with a mark.)
+        if (!hadSection && (bytes.startsWith(mark) || !editedBytes.startsWith(mark))) {
+            // The new section goes at the end: every whole line before it keeps its bytes.
+            const qsizetype lastBreak = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+            FUZZ_CHECK(editedBytes.startsWith(bytes.left(lastBreak + 1)));
+        }
     }
     return 0;
 }

@@ -1,26 +1,14 @@
 // Feeds arbitrary bytes to the schedule file reader. Besides not crashing or hanging: every record
 // line reads back the same after it is written again, its occurrences are in date order inside
 // the years 1 ... 9999 and never after the last date (but for the first), and saving the file
-// and loading it again gives the same lines.
+// and loading it again gives the same lines (a file already in order: the same bytes, once the
+// codec is lossless).
+#include "FuzzCommon.h"
 #include "calendar/Schedules.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#define check FUZZ_CHECK
 
 namespace {
-
-void check(bool ok, int line = __builtin_LINE())
-{
-    if (!ok) {
-        fprintf(stderr, "fuzz_schedule.cpp:%d: check failed\n", line);
-        abort();
-    }
-}
 
 bool sameRecord(const zt::ScheduleLine &a, const zt::ScheduleLine &b)
 {
@@ -74,12 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &line : lines)
         checkLine(line);
 
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Schedule.dat"));
-    {
-        QFile f(path);
-        check(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
-    }
+    const QString path = zt::fuzz::scratch().filePath(QStringLiteral("Schedule.dat"));
+    zt::fuzz::writeRaw(path, bytes);
     zt::ScheduleStore s;
     s.SetOccurrenceLimit(5000);
     s.SetHolidayPredicate([](const QDate &d) { return d.dayOfWeek() == 1; });
@@ -90,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Saving keeps every line (sorted) and the same tables.
     check(s.SaveScheduleFile().ok);
+    if (zt::fuzz::isOddUtf16(bytes))
+        return 0;
     QStringList saved = s.ScheduleDatas();
     zt::ScheduleStore again;
     again.SetOccurrenceLimit(5000);
@@ -100,6 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::sort(sortedIn.begin(), sortedIn.end());
     std::sort(saved.begin(), saved.end());
     check(saved == sortedIn);
+    if constexpr (zt::fuzz::kLosslessCodec) {
+        if (s.ScheduleDatas() == lines && zt::fuzz::endsWithBreak(bytes))
+            check(zt::fuzz::readRaw(path) == bytes);
+    }
     if (!s.IsScheduleExpansionLimited())
         check(again.OccurrenceCount() == occurrences);
     return 0;

@@ -1,9 +1,10 @@
 #pragma once
-// Fakes for the memo store: settings kept in maps with a log of every write, scripted boxes.
+// Fakes for the memo store: settings kept in maps with a log of every write, boxes that say Yes.
 #include <QHash>
 #include <QList>
 #include <QStringList>
 
+#include "fakes/ScriptedBoxes.h"
 #include "memo/MemoStore.h"
 
 namespace zt::test {
@@ -52,17 +53,9 @@ public:
     }
 };
 
-class FakeBoxes : public IMessageBoxes {
-public:
-    BoxAnswer answer = BoxAnswer::Yes;
-    QStringList shown;
-    QList<BoxButtons> buttons;
-    BoxAnswer show(const QString &text, const QString &, BoxIcon, BoxButtons b) override
-    {
-        shown << text;
-        buttons << b;
-        return answer;
-    }
+// The memo store's questions are answered Yes unless a test scripts otherwise.
+struct FakeBoxes : ScriptedBoxes {
+    FakeBoxes() { answer = BoxAnswer::Yes; }
 };
 
 }  // namespace zt::test

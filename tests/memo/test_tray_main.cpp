@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "fakes/ScriptedBoxes.h"
 #include "fakes/FakeHotKeys.h"
 #include "TempDataFolder.h"
 
@@ -25,19 +26,9 @@ using namespace zt;
 
 namespace {
 
-class QuietBoxes : public IMessageBoxes {
-public:
-    QStringList shown;
-    BoxAnswer show(const QString &text, const QString &, BoxIcon, BoxButtons) override
-    {
-        shown << text;
-        return BoxAnswer::Ok;
-    }
-};
-
 // A data folder of its own with the settings pointed at it, and the main window over it.
 struct Fixture : TempDataFolder {
-    QuietBoxes boxes;
+    ScriptedBoxes boxes;  // OK to every notice
     FakeHotKeys keys;
     std::unique_ptr<TfrmMemo> w;
 

@@ -41,9 +41,17 @@ e2e_setup() {
   sleep 0.5
 }
 
+# The program's clock in these tests: a fixed moment that goes on ticking (libfaketime, from the
+# faketime package), so no test depends on the day it runs. E2E_NOW picks another moment.
+E2E_NOW=${E2E_NOW:-2024-05-15 12:00:00}
+E2E_FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+
 # Starts the copied program in the background; sets ZETTO_PID.
 e2e_start() {
-  (cd "$E2E_APP" && exec ./zetto "$@") >"$E2E_DIR/zetto.log" 2>&1 &
+  [ -f "$E2E_FAKETIME_LIB" ] || e2e_fail "libfaketime is missing (install the faketime package)"
+  # Only the wall clock is moved; timers keep the real monotonic clock.
+  (cd "$E2E_APP" && LD_PRELOAD="$E2E_FAKETIME_LIB" FAKETIME="@$E2E_NOW" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+     exec ./zetto "$@") >"$E2E_DIR/zetto.log" 2>&1 &
   ZETTO_PID=$!
   E2E_PIDS+=($ZETTO_PID)
 }

@@ -8,8 +8,9 @@ e2e_setup
 keep_shots() { [ -n "${E2E_KEEP_SHOTS:-}" ] && cp "$E2E_DIR"/*.png "$E2E_KEEP_SHOTS"/ 2>/dev/null; return 0; }
 fail() { keep_shots; e2e_fail "$@"; }
 
-today=$(date +%Y%m%d)
-mmdd=$(date +%m%d)
+# "Today" is the program's fixed moment (E2E_NOW, see lib.sh), never the day the test runs.
+today=$(date -d "$E2E_NOW" +%Y%m%d)
+mmdd=$(date -d "$E2E_NOW" +%m%d)
 # A holiday of the user's own on today's date (UTF-8 with a mark, as another tool would write it).
 printf '\xef\xbb\xbf%s,2000,2100,テスト休日\r\n' "$mmdd" > "$E2E_APP/Holiday.dat"
 

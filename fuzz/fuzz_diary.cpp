@@ -2,19 +2,11 @@
 // one day's diary file. Besides not crashing: the scan marks a day exactly when the name is eight
 // ASCII digits of a real date and ".txt"; the day's text is written back unchanged when it was not
 // edited (once the codec is lossless: byte for byte), and an edit reads back as the edited text.
+#include "fakes/FakeDiaryMemo.h"
 #include "FuzzCommon.h"
 #include "calendar/Diary.h"
 
 namespace {
-
-class Memo : public zt::IDiaryMemo {
-public:
-    QString text;
-    bool readOnly = false;
-    QString diaryText() const override { return text; }
-    void setDiaryText(const QString &t) override { text = t; }
-    void setDiaryReadOnly(bool r) override { readOnly = r; }
-};
 
 bool isDiaryName(const QString &name)
 {
@@ -51,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     writeRaw(dayFile, content);
 
     zt::DiaryStore store;
-    Memo memo;
+    zt::FakeDiaryMemo memo;
     store.SetDiaryMemo(&memo);
     store.SetDiaryFolder(root.path());
     FUZZ_CHECK(store.IsDiary(QStringLiteral("20241215")));
@@ -68,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     memo.text = text + QStringLiteral("\n追記");
     FUZZ_CHECK(store.WriteDiary(day).status == zt::DiaryStatus::Written);
-    Memo back;
+    zt::FakeDiaryMemo back;
     zt::DiaryStore again;
     again.SetDiaryMemo(&back);
     again.SetDiaryFolder(root.path());

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "fakes/FakeDiaryMemo.h"
 #include "calendar/Diary.h"
 #include "calendar/Holidays.h"
 #include "calendar/Schedules.h"
@@ -72,15 +73,6 @@ QStringList goodLines(const QStringList &lines)
     }
     return out;
 }
-
-class DiaryMemo : public IDiaryMemo {
-public:
-    QString text;
-    bool readOnly = false;
-    QString diaryText() const override { return text; }
-    void setDiaryText(const QString &t) override { text = t; }
-    void setDiaryReadOnly(bool r) override { readOnly = r; }
-};
 
 class StoreMemoSettings : public IMemoSettings {
 public:
@@ -358,7 +350,7 @@ void TestBadInput::diary(const QString &root, const QString &path, const QByteAr
 {
     Q_UNUSED(path);
     DiaryStore store;
-    DiaryMemo memo;
+    FakeDiaryMemo memo;
     store.SetDiaryMemo(&memo);
     store.SetDiaryFolder(root);
     const QDate day(2024, 12, 15);

@@ -1,6 +1,7 @@
 // The per-day diary: folder scan, reading and writing through the editor, the title.
 #include <QtTest>
 
+#include "fakes/FakeDiaryMemo.h"
 #include "calendar/Diary.h"
 #include "calendar/KWCalendarCore.h"
 #include "platform/TextCodec.h"
@@ -8,15 +9,6 @@
 using namespace zt;
 
 namespace {
-
-class FakeMemo : public IDiaryMemo {
-public:
-    QString text;
-    bool readOnly = false;
-    QString diaryText() const override { return text; }
-    void setDiaryText(const QString &t) override { text = t; }
-    void setDiaryReadOnly(bool r) override { readOnly = r; }
-};
 
 class FakeTitle : public IDiaryTitle {
 public:
@@ -113,7 +105,7 @@ void TestDiary::writeReadDelete()
 {
     QTemporaryDir tmp;
     const QString root = tmp.filePath("Diary");  // not made yet: the first write makes it
-    FakeMemo memo;
+    FakeDiaryMemo memo;
     DiaryStore d;
     d.SetDiaryMemo(&memo);
     d.SetDiaryFolder(root);
@@ -165,7 +157,7 @@ void TestDiary::unchangedTextIsNotRewritten()
     // A UTF-8 file with a mark: a rewrite would change its bytes.
     const QByteArray bytes = "\xEF\xBB\xBF" + QStringLiteral("①☃\r\n二行目\r\n").toUtf8();
     QVERIFY(writeAll(file, bytes));
-    FakeMemo memo;
+    FakeDiaryMemo memo;
     DiaryStore d;
     d.SetDiaryMemo(&memo);
     d.SetDiaryFolder(root.path());
@@ -184,7 +176,7 @@ void TestDiary::failedWriteKeepsText()
     QTemporaryDir root;
     // A plain file where the month folder belongs: the folder cannot be made.
     QVERIFY(writeAll(root.filePath("202405"), "in the way"));
-    FakeMemo memo;
+    FakeDiaryMemo memo;
     FakeTitle title;
     DiaryStore d;
     d.SetDiaryMemo(&memo);
@@ -217,7 +209,7 @@ void TestDiary::unreadableDayIsNotDeleted()
     QTemporaryDir root;
     // The day file's path exists but is not a readable file.
     QVERIFY(QDir().mkpath(root.filePath("202405/20240515.txt")));
-    FakeMemo memo;
+    FakeDiaryMemo memo;
     DiaryStore d;
     d.SetDiaryMemo(&memo);
     d.SetDiaryFolder(root.path());
@@ -234,7 +226,7 @@ void TestDiary::daysBefore2000AreRefused()
 {
     QTemporaryDir root;
     QVERIFY(writeAll(root.filePath("199912/19991231.txt"), "old\r\n"));
-    FakeMemo memo;
+    FakeDiaryMemo memo;
     DiaryStore d;
     d.SetDiaryMemo(&memo);
     d.SetDiaryFolder(root.path());
@@ -280,7 +272,7 @@ void TestDiary::lossless()
     QTemporaryDir root;
     const QString file = root.filePath("202405/20240515.txt");
     QVERIFY(writeAll(file, fileBytes));
-    FakeMemo memo;
+    FakeDiaryMemo memo;
     DiaryStore d;
     d.SetDiaryMemo(&memo);
     d.SetDiaryFolder(root.path());
@@ -335,7 +327,7 @@ void TestDiary::runTimeInfo()
 void TestDiary::throughTheCalendar()
 {
     QTemporaryDir root;
-    FakeMemo memo;
+    FakeDiaryMemo memo;
     FakeTitle title;
     KWCalendarCore core;
     QList<DiaryResult> errors;

@@ -4,6 +4,11 @@
 set -euo pipefail
 
 E2E_BIN_DIR=${E2E_BIN_DIR:?set E2E_BIN_DIR to build/bin}
+# xdotool types Japanese only in a UTF-8 locale.
+case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
+  *UTF-8* | *utf8* | *UTF8* | *utf-8*) ;;
+  *) export LC_ALL=C.UTF-8 ;;
+esac
 E2E_PIDS=()
 
 e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -77,6 +82,18 @@ e2e_stop() {
   local rc=0
   wait "$ZETTO_PID" || rc=$?
   [ "$rc" -eq 0 ] || e2e_fail "exit code after SIGTERM was $rc"
+}
+
+# Types text that holds non-ASCII characters. xdotool maps a spare key code to each such character
+# just before it sends it; on a busy machine the key can arrive before the mapping and the
+# character is lost. One character a call, with a pause, gives the mapping time.
+e2e_type_slowly() {
+  local ch
+  # Split into characters by Python: the shell would split by bytes in the C locale.
+  while IFS= read -r ch; do
+    xdotool type --delay 120 "$ch"
+    sleep 0.15
+  done < <(python3 -c 'import sys; print("\n".join(sys.argv[1]))' "$1")
 }
 
 e2e_shot() { import -window root "$1" 2>/dev/null || true; }

@@ -117,7 +117,7 @@ done
 xdotool windowactivate --sync "$editor" 2>/dev/null || true
 sleep 0.5
 e2e_shot "$E2E_DIR/editor.png"
-xdotool type --delay 150 'e2e予定'
+e2e_type_slowly 'e2e予定'
 sleep 0.3
 xdotool key Return
 for i in $(seq 50); do
@@ -155,7 +155,7 @@ sleep 0.3
 xdotool mousemove $((WX + WW - 90)) $((WY + WH - 70))
 xdotool click 1
 sleep 0.5
-xdotool type --delay 150 '日記の一行'
+e2e_type_slowly '日記の一行'
 sleep 0.5
 e2e_shot "$E2E_DIR/diary.png"
 [ "$(img dark "$E2E_DIR/diary.png" $((WX + WW - 180)) $((WY + WH - 140)) $((WX + WW - 20)) $((WY + WH - 100)))" -gt 30 ] ||

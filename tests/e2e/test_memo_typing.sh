@@ -12,7 +12,7 @@ win=$(e2e_wait_window) || e2e_fail "no window named Zetto"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 0.5
 xdotool type --delay 30 'abc '
-xdotool type --delay 80 '日本語'
+e2e_type_slowly '日本語'
 xdotool key ctrl+k
 xdotool type --delay 30 'next'
 xdotool key ctrl+l

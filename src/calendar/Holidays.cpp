@@ -278,7 +278,7 @@ WriteResult HolidayTable::SaveHolidayFile()
     if (mFile.path != msFileNameHoliday || !mFile.known)
         mFile = KnownFile{msFileNameHoliday, {}, FileStamp::missing(), true};
     TextEncoding used = mFileEncoding;
-    const QByteArray bytes = bytesForText(mFile.bytes, joinLinesCrLf(msHolidayDatas), mFileEncoding, &used);
+    const QByteArray bytes = bytesForLines(mFile.bytes, msHolidayDatas, mFileEncoding, &used);
     // A file another program changed since it was read is kept beside ours.
     const GuardedWrite g = writeGuarded(mFile, bytes, clock().now());
     if (!g.outsideCopy.isEmpty())

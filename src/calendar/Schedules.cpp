@@ -386,7 +386,7 @@ WriteResult ScheduleStore::SaveScheduleFile()
     if (mFile.path != msFileNameSchedule || !mFile.known)
         mFile = KnownFile{msFileNameSchedule, {}, FileStamp::missing(), true};
     TextEncoding used = mScheduleEncoding;
-    const QByteArray bytes = bytesForText(mFile.bytes, joinLinesCrLf(sorted), mScheduleEncoding, &used);
+    const QByteArray bytes = bytesForLines(mFile.bytes, sorted, mScheduleEncoding, &used);
     // A file another program changed since it was read is kept beside ours.
     const GuardedWrite g = writeGuarded(mFile, bytes, clock().now());
     if (!g.outsideCopy.isEmpty())

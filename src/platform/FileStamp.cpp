@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -164,6 +165,22 @@ QStringList FileNotices::take()
     return n;
 }
 
+namespace {
+
+bool endsWithBreak(QStringView text) { return text.endsWith(u'\n') || text.endsWith(u'\r'); }
+
+// The text's lines each ended by CR LF, the last one only when the text ends with a break (the
+// memo store keeps its text with LF).
+QString withCrLf(const QString &text)
+{
+    QString out = joinLinesCrLf(splitLines(text));
+    if (!text.isEmpty() && !endsWithBreak(text))
+        out.chop(2);
+    return out;
+}
+
+}  // namespace
+
 QByteArray bytesForText(const QByteArray &known, const QString &text, TextEncoding encodingIfNew,
                         TextEncoding *used)
 {
@@ -171,11 +188,24 @@ QByteArray bytesForText(const QByteArray &known, const QString &text, TextEncodi
     QByteArray out = encodeEdited(known, text, encodingIfNew, &enc);
     if (out != known && splitLines(decodeText(out).text) != splitLines(text)) {
         enc = TextEncoding::Utf8Bom;
-        out = encodeText(text, enc);
+        out = encodeText(withCrLf(text), enc);
     }
     if (used)
         *used = enc;
     return out;
+}
+
+QByteArray bytesForLines(const QByteArray &known, const QStringList &lines, TextEncoding encodingIfNew,
+                         TextEncoding *used)
+{
+    QString text = joinLinesCrLf(lines);
+    if (!lines.isEmpty() && !known.isEmpty()) {
+        const QString old = decodeText(known).text;
+        const qsizetype lastStart = std::max(old.lastIndexOf(u'\n'), old.lastIndexOf(u'\r')) + 1;
+        if (!old.isEmpty() && !endsWithBreak(old) && QStringView(old).sliced(lastStart) == lines.constLast())
+            text.chop(2);
+    }
+    return bytesForText(known, text, encodingIfNew, used);
 }
 
 namespace {

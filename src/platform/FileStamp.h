@@ -100,9 +100,14 @@ private:
 // The bytes a store writes for text laid over what it knows of the file: unchanged lines keep
 // their bytes, so a text the user did not change gives back the known bytes exactly. Bytes that
 // would read back as another text (code page 932 that looks like UTF-8) are written as UTF-8 with
-// a mark instead.
+// a mark instead, every line ended by CR LF (the last one only when the text ends with a break).
 QByteArray bytesForText(const QByteArray &known, const QString &text, TextEncoding encodingIfNew,
                         TextEncoding *used = nullptr);
+// The same for a store kept as a list of lines (schedules, holidays): every line it writes ends
+// with CR LF, but a last line the file already ends with, without a break, keeps ending so, so a
+// save with no edit gives back the known bytes.
+QByteArray bytesForLines(const QByteArray &known, const QStringList &lines, TextEncoding encodingIfNew,
+                         TextEncoding *used = nullptr);
 
 struct GuardedWrite {
     WriteResult write;     // ok: the file now holds the bytes (also when nothing had to be written)

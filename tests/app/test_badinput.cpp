@@ -91,18 +91,7 @@ private:
 // Faults the corpus shows in the stores that are still open. Each is an expected failure with its
 // reason, never a skip: when the store is mended the row passes unexpectedly and fails, and the
 // entry here goes.
-bool endsWithBreak(const QByteArray &b) { return b.endsWith('\n') || b.endsWith('\r'); }
 bool isUtf16(const QByteArray &b) { return b.startsWith("\xFF\xFE") || b.startsWith("\xFE\xFF"); }
-
-QString knownRewrite(Reader r, const QByteArray &bytes)
-{
-    const QStringList lines = splitLines(decodeText(bytes).text);
-    if ((r == Reader::Schedule || r == Reader::Holiday) && caseInsensitiveSorted(lines) == lines
-        && !endsWithBreak(bytes))
-        return QStringLiteral("a save with no edit adds a line break after the last line (and a "
-                              "stand-in in that line then turns the whole file into UTF-8)");
-    return {};
-}
 
 }  // namespace
 
@@ -189,9 +178,6 @@ void TestBadInput::load()
     if (fifo) {
         QVERIFY(isFifo(path));
     } else {
-        const QString known = knownRewrite(reader, bytes);
-        if (!known.isEmpty())
-            QEXPECT_FAIL("", qPrintable(known), Continue);
         QCOMPARE(readRaw(path), bytes);
     }
     // (The memo store makes the files of its other, empty slots.)

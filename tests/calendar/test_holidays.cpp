@@ -52,6 +52,8 @@ private slots:
     void missingAndUnreadableFiles();
     void saveSortsAndKeepsEncoding_data();
     void saveSortsAndKeepsEncoding();
+    void saveKeepsUnchangedBytes_data();
+    void saveKeepsUnchangedBytes();
     void sameAsExpandingEveryYear_data();
     void sameAsExpandingEveryYear();
 };
@@ -313,6 +315,43 @@ void TestHolidays::saveSortsAndKeepsEncoding()
     const QByteArray bytes = readFileBytes(path);
     const QStringList sorted = {extra, "0505,2024,2024,こども", "1224,2024,2024,イブ"};
     QCOMPARE(bytes, encodeText(joinLinesCrLf(sorted), TextEncoding(written)));
+}
+
+void TestHolidays::saveKeepsUnchangedBytes_data()
+{
+    QTest::addColumn<QByteArray>("fileBytes");  // sorted already, no final break
+    QTest::addColumn<QString>("extra");         // a line added before saving; empty: no edit
+    QTest::addColumn<QByteArray>("expected");
+    const QString first = QStringLiteral("0505,2024,2024,こども\r\n");
+    const QString last = QStringLiteral("1224,2024,2024,イブ");
+    const QByteArray oddUtf16 = encodeText(first + last, TextEncoding::Utf16LE) + 'A';
+    QTest::newRow("no edit, UTF-16 with an odd byte count") << oddUtf16 << QString() << oddUtf16;
+    QTest::newRow("added before the last line")
+        << encodeText(first + last, TextEncoding::Cp932) << "0601,2024,2024,追加"
+        << encodeText(first + QStringLiteral("0601,2024,2024,追加\r\n") + last, TextEncoding::Cp932);
+}
+
+void TestHolidays::saveKeepsUnchangedBytes()
+{
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(QString, extra);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Holiday.dat");
+    QVERIFY(writeFileAtomic(path, fileBytes));
+    const QDateTime stamp(QDate(2001, 2, 3), QTime(4, 5, 6));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    HolidayTable t;
+    QVERIFY(t.LoadHolidayFile(path));
+    if (!extra.isEmpty())
+        t.HolidayDatas().append(extra);
+    QVERIFY(t.SaveHolidayFile());
+    QCOMPARE(readFileBytes(path), expected);
+    if (extra.isEmpty())
+        QCOMPARE(QFileInfo(path).lastModified(), stamp);  // not even replaced
 }
 
 // The table worked out a year at a time must give, for every year, exactly what expanding every

@@ -66,6 +66,7 @@ private slots:
     void prevMonthSchedule();
     void createWritesLine_data();
     void createWritesLine();
+    void createKeepsOtherLinesBytes_data();
     void createKeepsOtherLinesBytes();
     void keepsLinesTheTablesSkip();
     void replaceByLineIndex();
@@ -335,25 +336,45 @@ void TestSchedules::createWritesLine()
     QCOMPARE(sURL, url);
 }
 
+void TestSchedules::createKeepsOtherLinesBytes_data()
+{
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QByteArray>("expected");
+    // A hand-edited file: a comment with bytes no codec reads, LF line ends, no final break.
+    const QByteArray comment("/ memo \x81\x20\xff\n");
+    const QByteArray last = "202405010900,00,0,0,0,20240501," + encodeText(QStringLiteral("会議"), TextEncoding::Cp932);
+    QTest::newRow("sorted after the last line")
+        << "20240601" << comment + last + encodeText(QStringLiteral("\r\n202406010900,00,0,0,0,20240601,新,\r\n"), TextEncoding::Cp932);
+    // The last line is not touched, so it still ends the file without a break.
+    QTest::newRow("sorted before the last line")
+        << "20240401" << comment + encodeText(QStringLiteral("202404010900,00,0,0,0,20240401,新,\r\n"), TextEncoding::Cp932) + last;
+}
+
 void TestSchedules::createKeepsOtherLinesBytes()
 {
-    // A hand-edited file: a comment with bytes no codec reads, LF line ends, no final break.
+    QFETCH(QString, day);
+    QFETCH(QByteArray, expected);
     const QByteArray old = QByteArray("/ memo \x81\x20\xff\n") + "202405010900,00,0,0,0,20240501,"
                            + encodeText(QStringLiteral("会議"), TextEncoding::Cp932);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Schedule.dat"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(old);
-    f.close();
+    QVERIFY(writeAll(path, old));
+    const QDateTime stamp(QDate(2001, 2, 3), QTime(4, 5, 6));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
     ScheduleStore s;
     QVERIFY(s.LoadScheduleFile(path));
-    QVERIFY(s.CreateScheduleRecord(-1, "20240601", 9, 0, 0, 0, 0, 0, 2024, 6, 1, QStringLiteral("後"),
-                                   QString(), false));
-    // The lines nobody touched keep their bytes; the new one follows in code page 932.
-    QCOMPARE(readAll(path), QByteArray("/ memo \x81\x20\xff\n") + "202405010900,00,0,0,0,20240501,"
-                                + encodeText(QStringLiteral("会議\r\n202406010900,00,0,0,0,20240601,後,\r\n"),
-                                             TextEncoding::Cp932));
+    // A save with no edit writes nothing.
+    QVERIFY(s.SaveScheduleFile().ok);
+    QCOMPARE(readAll(path), old);
+    QCOMPARE(QFileInfo(path).lastModified(), stamp);
+    const QDate d = QDate::fromString(day, QStringLiteral("yyyyMMdd"));
+    QVERIFY(s.CreateScheduleRecord(-1, day, 9, 0, 0, 0, 0, 0, d.year(), d.month(), d.day(),
+                                   QStringLiteral("新"), QString(), false));
+    // The lines nobody touched keep their bytes; the new one is written in code page 932.
+    QCOMPARE(readAll(path), expected);
 }
 
 void TestSchedules::keepsLinesTheTablesSkip()

@@ -182,6 +182,7 @@ void TestMemoStore::lossless_data()
     QTest::addColumn<QByteArray>("fileBytes");
     QTest::addColumn<QByteArray>("afterEdit");  // "Q" typed at the very start
     QTest::addColumn<bool>("told");             // the user hears of undecodable bytes
+    QTest::addColumn<bool>("atEnd");            // "\n編集" typed after the last line instead
 
     const QByteArray invalid932 = cp932(QStringLiteral("一行目")) + QByteArray("\x81\x20x\xff\r\n", 6)
                                   + cp932(QStringLiteral("二行目")) + "\xfd" "end";
@@ -189,17 +190,24 @@ void TestMemoStore::lossless_data()
     const QByteArray loneLead = cp932(QStringLiteral("一行目\r\n二行目")) + "\x82";
     const QByteArray utf16Odd = QByteArray("\xff\xfe" "a\0b\0\r\0\n\0c\0d\0" "A", 15);
     const QByteArray nul("a\0b\r\nc\0d", 9);
-    QTest::newRow("code page 932 with 81 20, FF, FD") << invalid932 << "Q" + invalid932 << true;
-    QTest::newRow("UTF-8 with a stray FF") << strayFF << "Q" + strayFF << true;
-    QTest::newRow("lone lead byte at the end") << loneLead << "Q" + loneLead << true;
-    QTest::newRow("no final line break") << cp932(QStringLiteral("一\r\n二")) << "Q" + cp932(QStringLiteral("一\r\n二")) << false;
-    QTest::newRow("LF only") << QByteArray("a\nb\nc\n") << QByteArray("Qa\r\nb\nc\n") << false;
-    QTest::newRow("CR only") << QByteArray("a\rb\rc\r") << QByteArray("Qa\r\nb\rc\r") << false;
-    QTest::newRow("half-width katakana") << QByteArray("\xc3\xbd\xc4\xb1 ok") << QByteArray("Q\xc3\xbd\xc4\xb1 ok") << false;
-    QTest::newRow("UTF-16 with an odd byte count") << utf16Odd << QByteArray("\xff\xfeQ\0", 4) + utf16Odd.mid(2) << true;
-    QTest::newRow("NUL bytes") << nul << "Q" + nul << false;
+    QTest::newRow("code page 932 with 81 20, FF, FD") << invalid932 << "Q" + invalid932 << true << false;
+    QTest::newRow("UTF-8 with a stray FF") << strayFF << "Q" + strayFF << true << false;
+    QTest::newRow("lone lead byte at the end") << loneLead << "Q" + loneLead << true << false;
+    QTest::newRow("no final line break") << cp932(QStringLiteral("一\r\n二")) << "Q" + cp932(QStringLiteral("一\r\n二")) << false << false;
+    QTest::newRow("LF only") << QByteArray("a\nb\nc\n") << QByteArray("Qa\r\nb\nc\n") << false << false;
+    QTest::newRow("CR only") << QByteArray("a\rb\rc\r") << QByteArray("Qa\r\nb\rc\r") << false << false;
+    QTest::newRow("half-width katakana") << QByteArray("\xc3\xbd\xc4\xb1 ok") << QByteArray("Q\xc3\xbd\xc4\xb1 ok") << false << false;
+    QTest::newRow("UTF-16 with an odd byte count") << utf16Odd << QByteArray("\xff\xfeQ\0", 4) + utf16Odd.mid(2) << true << false;
+    QTest::newRow("NUL bytes") << nul << "Q" + nul << false << false;
     QTest::newRow("UTF-8 Japanese without a mark") << QStringLiteral("日本語\r\n二行目").toUtf8()
-                                                 << "Q" + QStringLiteral("日本語\r\n二行目").toUtf8() << false;
+                                                 << "Q" + QStringLiteral("日本語\r\n二行目").toUtf8() << false << false;
+    // The stand-in of the odd byte cannot be followed in UTF-16: the file becomes UTF-8 with a mark,
+    // its lines still ended by CR LF.
+    QTest::newRow("UTF-16 with an odd byte count, typed after it")
+        << encodeText(QStringLiteral("good 行\r\nsecond"), TextEncoding::Utf16BE) + '\0'
+        << QByteArray("\xEF\xBB\xBF") + QStringLiteral("good 行\r\nsecond").toUtf8() + '\0'
+               + QStringLiteral("\r\n編集").toUtf8()
+        << true << true;
 }
 
 void TestMemoStore::lossless()
@@ -207,6 +215,7 @@ void TestMemoStore::lossless()
     QFETCH(QByteArray, fileBytes);
     QFETCH(QByteArray, afterEdit);
     QFETCH(bool, told);
+    QFETCH(bool, atEnd);
 
     Fixture fx;
     fx.put(0, fileBytes);
@@ -219,12 +228,13 @@ void TestMemoStore::lossless()
     QVERIFY(fx.untouched(0));
     QCOMPARE(fx.bytes(0), fileBytes);
     // One edit: only that line's bytes change.
-    fx.store->setText(0, u'Q' + fx.store->text(0));
+    const QString typed = atEnd ? QStringLiteral("\n編集") : QStringLiteral("Q");
+    fx.store->setText(0, atEnd ? fx.store->text(0) + typed : typed + fx.store->text(0));
     QCOMPARE(fx.store->SaveMemos(30).written, 1);
     QCOMPARE(fx.bytes(0), afterEdit);
     // After a restart the memo reads as it was typed, and nobody is told twice in one run.
     fx.reopen().LoadMemos();
-    QVERIFY(fx.store->text(0).startsWith(u'Q'));
+    QVERIFY(atEnd ? fx.store->text(0).endsWith(typed) : fx.store->text(0).startsWith(typed));
     QCOMPARE(fx.store->SaveMemos(30).written, 0);
 }
 

@@ -100,7 +100,6 @@ private:
 // reason, never a skip: when the store is mended the row passes unexpectedly and fails, and the
 // entry here goes.
 bool endsWithBreak(const QByteArray &b) { return b.endsWith('\n') || b.endsWith('\r'); }
-bool isUtf16(const QByteArray &b) { return b.startsWith("\xFF\xFE") || b.startsWith("\xFE\xFF"); }
 
 QString knownRewrite(Reader r, const QByteArray &bytes)
 {
@@ -400,9 +399,6 @@ void TestBadInput::settingsEdit()
     const QString replaced = QStringLiteral("置き換え");
     QVERIFY(store.WriteSettingString(REG_ShowTabName + 9, added));
     QVERIFY(store.WriteSettingString(REG_ShowTabName, replaced));
-    if (isUtf16(bytes) && bytes.size() % 2 == 1)
-        QEXPECT_FAIL("", "a line added after the odd byte of an odd-length UTF-16 settings file is "
-                         "shifted by one byte and cannot be read back", Abort);
     QCOMPARE(store.ReadSettingString(REG_ShowTabName + 9), added);
     QCOMPARE(store.ReadSettingString(REG_ShowTabName), replaced);
     for (int n = 1; n <= 460; ++n) {

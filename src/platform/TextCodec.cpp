@@ -507,12 +507,13 @@ QList<TextLine> splitTextLines(QStringView text)
 }
 
 // Same lines: same contents and the same "last line has a break"; the kind of break does not count.
-bool sameLines(QStringView a, QStringView b)
+// With `from` and `to`, as many lines and the same ones from line `from` up to `to` (excluded).
+bool sameLines(QStringView a, QStringView b, qsizetype from = 0, qsizetype to = -1)
 {
     const QList<TextLine> la = splitTextLines(a), lb = splitTextLines(b);
     if (la.size() != lb.size())
         return false;
-    for (qsizetype i = 0; i < la.size(); ++i) {
+    for (qsizetype i = from; i < (to < 0 ? la.size() : to); ++i) {
         if ((la[i].breakLength > 0) != (lb[i].breakLength > 0)
             || a.sliced(la[i].start, la[i].length) != b.sliced(lb[i].start, lb[i].length))
             return false;
@@ -772,9 +773,12 @@ QByteArray encodeEdited(const QByteArray &original, const QString &newText, Text
         QByteArray whole = encodeText(wanted, TextEncoding::Utf8Bom);
         if (!sameLines(decodeText(whole).text, text))  // a kept bare CR met a new LF
             whole = encodeText(joinLines(text, newLines), TextEncoding::Utf8Bom);
-        // Stand-ins of bytes that form other characters once side by side read back otherwise in
-        // any encoding; then the bytes that keep most of the original win.
-        if (!ok || sameLines(decodeText(whole).text, text)) {
+        // Some text no encoding holds whole: a kept stand-in of an ASCII byte has no other form than
+        // code page 932, and a new line after a stand-in lead byte has none in it (the lead would
+        // pair with the line's first byte). The lines just written must read back as written; the
+        // original's bytes are kept all the same.
+        const bool editsKept = sameLines(decodeText(out).text, text, prefix, nNew - suffix);
+        if (!ok || !editsKept || sameLines(decodeText(whole).text, text)) {
             out = std::move(whole);
             result = TextEncoding::Utf8Bom;
         }

@@ -85,7 +85,12 @@ QByteArray encodeText(const QString &text, TextEncoding encoding, bool *lossless
 //     break after it);
 //   - when that encoding cannot hold the new lines, or the result would be read back as other
 //     text (a file whose detected encoding would change), the whole text is written as UTF-8 with
-//     a mark (unchanged lines keep their kind of break; stand-ins still become their bytes).
+//     a mark (unchanged lines keep their kind of break; stand-ins still become their bytes);
+//   - some text no encoding holds whole: a stand-in of an ASCII byte (the second byte of a code page
+//     932 pair without a character) reads as that character in any other encoding, and a stand-in
+//     lead byte pairs with a following new character in code page 932. The changed lines always
+//     read back as written: UTF-8 with a mark then, in which such a kept stand-in is still written
+//     as its byte and reads as the ASCII character.
 // *used receives the encoding of the result.
 QByteArray encodeEdited(const QByteArray &original, const QString &newText, TextEncoding encodingIfNew,
                         TextEncoding *used = nullptr);

@@ -83,6 +83,8 @@ bool validKeyName(const QString &k)
            && !k.contains(u'\n') && !k.contains(u'=') && k.front() != u'[';
 }
 
+qsizetype standInCount(const QString &s) { return std::count_if(s.cbegin(), s.cend(), isStandIn); }
+
 int hexDigit(QChar c)
 {
     const char16_t u = c.unicode();
@@ -137,6 +139,19 @@ IniFile IniFile::fromBytes(const QByteArray &bytes)
             main = decodeText(bytes).encoding;
         else
             main = TextEncoding::Utf8;  // ASCII only: new lines in UTF-8, which holds any text
+        // A line valid in neither reads in the one that leaves fewer bytes undecoded, so lines a
+        // write adds (which may change the main encoding) do not change how it reads.
+        for (qsizetype i = 0; i < spans.size(); ++i) {
+            if (definite[i])
+                continue;
+            const QByteArrayView line = body.sliced(spans[i].start, spans[i].length);
+            const qsizetype asCp932 = standInCount(decodeBody(line, TextEncoding::Cp932));
+            const qsizetype asUtf8 = standInCount(decodeBody(line, TextEncoding::Utf8));
+            if (asCp932 > 0 && asUtf8 > 0 && asCp932 != asUtf8) {
+                encodings[i] = asCp932 < asUtf8 ? TextEncoding::Cp932 : TextEncoding::Utf8;
+                definite[i] = true;
+            }
+        }
     }
     f.m_readEncoding = main;
     f.m_lines.reserve(spans.size());
@@ -183,8 +198,9 @@ QString IniFile::toText() const
     return joinLinesCrLf(m_lines);
 }
 
-QByteArray IniFile::composeBytes(bool wholeAsUtf8Bom, bool *lossless) const
+QByteArray IniFile::composeBytes(Form form, bool *lossless) const
 {
+    const bool wholeAsUtf8Bom = form == Form::WholeUtf8Bom;
     const TextEncoding enc = wholeAsUtf8Bom ? TextEncoding::Utf8Bom : m_readEncoding;
     bool ok = true;
     QByteArray out = wholeAsUtf8Bom ? byteOrderMark(enc) : m_mark;
@@ -198,7 +214,10 @@ QByteArray IniFile::composeBytes(bool wholeAsUtf8Bom, bool *lossless) const
             continue;
         }
         bool lineOk = true;
-        out += encodeBody(m_lines[i], enc, &lineOk);
+        QByteArray line = encodeBody(m_lines[i], enc, &lineOk);
+        if (!lineOk && form == Form::Utf8WhereNeeded)
+            line = encodeBody(m_lines[i], TextEncoding::Utf8, &lineOk);
+        out += line;
         ok = ok && lineOk;
         switch (m_raw[i].isNull() || (m_breaks[i] == NoBreak && !last) ? CrLf : m_breaks[i]) {
         case NoBreak: break;
@@ -215,19 +234,57 @@ QByteArray IniFile::composeBytes(bool wholeAsUtf8Bom, bool *lossless) const
 QByteArray IniFile::toBytes() const
 {
     bool ok = true;
-    QByteArray out = composeBytes(false, &ok);
+    QByteArray out = composeBytes(Form::Main, &ok);
     const bool allKept = std::none_of(m_raw.cbegin(), m_raw.cend(), [](const QByteArray &r) { return r.isNull(); });
     if (allKept)
         return out;
     // The new lines must not change how any line reads (see the top); else UTF-8 with a mark.
     if (!ok || fromBytes(out).m_lines != m_lines) {
-        QByteArray whole = composeBytes(true, nullptr);
+        QByteArray whole = composeBytes(Form::WholeUtf8Bom, nullptr);
+        if (fromBytes(whole).m_lines == m_lines)
+            return whole;
+        // A kept stand-in of an ASCII byte reads as that character under a mark. Without one each
+        // line is read on its own, so a line the main encoding cannot hold may go in UTF-8.
+        if (m_mark.isEmpty()) {
+            QByteArray mixed = composeBytes(Form::Utf8WhereNeeded, nullptr);
+            if (fromBytes(mixed).m_lines == m_lines)
+                return mixed;
+        }
         // Stand-ins that form other characters side by side read back otherwise in any encoding;
         // then the bytes that keep most of the file as it was win.
-        if (!ok || fromBytes(whole).m_lines == m_lines)
+        if (!ok)
             out = std::move(whole);
     }
     return out;
+}
+
+qsizetype IniFile::endOfFile(bool newSection)
+{
+    // The stray byte of an odd-length UTF-16 file reads back only as the file's last byte (see the
+    // top), so what is added at the end goes before the line that holds it: a key just before it,
+    // a section before that line's section. Else the byte is split off as a line of its own.
+    const qsizetype n = m_lines.size();
+    const bool utf16 = m_readEncoding == TextEncoding::Utf16LE || m_readEncoding == TextEncoding::Utf16BE;
+    if (!utf16 || n == 0 || m_raw.last().size() % 2 == 0)
+        return n;
+    qsizetype header = n - 1;
+    QStringView name;
+    while (header >= 0 && !parseSectionHeader(m_lines.at(header), &name))
+        --header;
+    if (newSection ? header >= 0 : header < n - 1)
+        return newSection ? header : n - 1;
+    if (m_lines.last().size() > 1) {
+        const QByteArray raw = m_raw.last();
+        const QString stray = m_lines.last().right(1);
+        m_lines.last().chop(1);
+        m_raw.last() = raw.chopped(1) + encodeBody(u"\r\n", m_readEncoding);
+        m_breaks.last() = CrLf;
+        m_lines.append(stray);
+        m_raw.append(raw.right(1));
+        m_breaks.append(NoBreak);
+        m_indexValid = false;
+    }
+    return m_lines.size() - 1;
 }
 
 void IniFile::insertLine(qsizetype at, const QString &text)
@@ -343,10 +400,11 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
         qsizetype at = s->end;
         while (at > s->header + 1 && trimBlanks(m_lines.at(at - 1)).isEmpty())
             --at;
-        insertLine(at, newLine);
+        insertLine(at == m_lines.size() ? endOfFile(false) : at, newLine);
     } else {
-        insertLine(m_lines.size(), QChar(u'[') + section + QChar(u']'));
-        insertLine(m_lines.size(), newLine);
+        const qsizetype at = endOfFile(true);
+        insertLine(at, QChar(u'[') + section + QChar(u']'));
+        insertLine(at + 1, newLine);
     }
     return true;
 }

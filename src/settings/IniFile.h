@@ -19,12 +19,23 @@
 // page 932) is read so; the others (two-byte UTF-8 that is valid code page 932 as well, like ﾃｽﾄｱ)
 // follow the file's main encoding: the encoding most lines that decided alone are in, or the
 // codec's rule over the whole file when no line decided. A UTF-8 file with one line in code page
-// 932 therefore reads every line right.
+// 932 therefore reads every line right. A line valid in neither reads in the one that leaves fewer
+// bytes undecoded (the main encoding on a tie), so a line a write adds never changes how it reads.
 // Changed and new lines are written in the main encoding with CR LF (a file of ASCII only, or a new
 // file, takes UTF-8 without a mark). When that encoding cannot hold a new line, or the file would
 // read back otherwise (a new line of two-byte UTF-8 among lines that do not decide), the whole file
 // becomes UTF-8 with a mark, every line's text kept: a mark makes every line read as UTF-8, so
-// lines of another encoding cannot keep their bytes then.
+// lines of another encoding cannot keep their bytes then. But a stand-in of an ASCII byte (the
+// second byte of a code page 932 pair without a character) would read as that character under a
+// mark: then the file keeps its bytes and has no mark, and the lines code page 932 cannot hold are
+// written in UTF-8, if each then decides alone and every line reads back as it was.
+//
+// UTF-16 with an odd byte count: the stray last byte reads back only as the file's last byte, so
+// what is added at the end of the file goes before the line that holds it (a key just before that
+// line, a new section before that line's section). Only when that line is a section header, or
+// stands before every section, is the byte split off as a line of its own that stays last: the
+// line then no longer ends in its stand-in, the one text this engine changes unasked (else the
+// added value, put after the stray byte, would read back shifted by a byte, or not at all).
 #include "platform/AtomicFile.h"
 #include "platform/TextCodec.h"
 
@@ -97,9 +108,15 @@ private:
     qsizetype findKeyLine(const QString &section, const QString &key) const;
 
     enum Break : quint8 { NoBreak, Lf, Cr, CrLf };
+    // Where a line added at the end of the file goes: the line count, but for a stray byte (see the
+    // top). May split that byte off as a line of its own.
+    qsizetype endOfFile(bool newSection);
     void insertLine(qsizetype at, const QString &text);
     void removeLines(qsizetype at, qsizetype count);
-    QByteArray composeBytes(bool wholeAsUtf8Bom, bool *lossless) const;
+    // Changed and new lines in the main encoding; or those it cannot hold in UTF-8 (for a file
+    // without a mark, whose lines are read one by one); or every line in UTF-8 with a mark.
+    enum class Form { Main, Utf8WhereNeeded, WholeUtf8Bom };
+    QByteArray composeBytes(Form form, bool *lossless) const;
 
     QStringList m_lines;
     QList<QByteArray> m_raw;     // per line: the bytes as read, break included; null once changed

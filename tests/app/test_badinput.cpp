@@ -88,11 +88,6 @@ private:
     SettingsStore &m;
 };
 
-// Faults the corpus shows in the stores that are still open. Each is an expected failure with its
-// reason, never a skip: when the store is mended the row passes unexpectedly and fails, and the
-// entry here goes.
-bool isUtf16(const QByteArray &b) { return b.startsWith("\xFF\xFE") || b.startsWith("\xFE\xFF"); }
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Reader)
@@ -378,9 +373,6 @@ void TestBadInput::settingsEdit()
     const QString replaced = QStringLiteral("置き換え");
     QVERIFY(store.WriteSettingString(REG_ShowTabName + 9, added));
     QVERIFY(store.WriteSettingString(REG_ShowTabName, replaced));
-    if (isUtf16(bytes) && bytes.size() % 2 == 1)
-        QEXPECT_FAIL("", "a line added after the odd byte of an odd-length UTF-16 settings file is "
-                         "shifted by one byte and cannot be read back", Abort);
     QCOMPARE(store.ReadSettingString(REG_ShowTabName + 9), added);
     QCOMPARE(store.ReadSettingString(REG_ShowTabName), replaced);
     for (int n = 1; n <= 460; ++n) {

@@ -322,6 +322,8 @@ void TestTextCodec::encodeEdited_data()
     QTest::newRow("UTF-8 line changed beside a stray byte") << QByteArray("\xe6\x97\xa5\xff\r\nb\r\n") << u("日") + standIns({0xff}) + u("\nc\n") << C << QByteArray("\xe6\x97\xa5\xff\r\nc\r\n") << TextEncoding::Utf8;
     QTest::newRow("UTF-8 loses its Japanese line") << QByteArray("\xe6\x97\xa5\r\ncaf\xc3\xa9\r\n") << u("café\n") << C << bom8 + "caf\xc3\xa9\r\n" << TextEncoding::Utf8Bom;
     QTest::newRow("UTF-16 line changed") << encodeText(u("a\r\nb\r\n"), TextEncoding::Utf16BE) << u("a\nc\n") << C << encodeText(u("a\r\nc\r\n"), TextEncoding::Utf16BE) << TextEncoding::Utf16BE;
+    // No encoding holds the whole text: the typed line must not merge with the stand-in before it.
+    QTest::newRow("typed after a stand-in lead byte, beside a stand-in of an ASCII byte") << QByteArray("\x88\x69\r\nab\x8b\r\n") << standIns({0x88, 0x69}) + u("\nab") + standIns({0x8b}) + u("編集x\n") << C << bom8 + "\x88i\r\nab\x8b\xe7\xb7\xa8\xe9\x9b\x86x\r\n" << TextEncoding::Utf8Bom;
     // New files.
     QTest::newRow("new, code page 932") << QByteArray() << u("あ\n") << C << QByteArray("\x82\xa0\r\n") << C;
     QTest::newRow("new, UTF-8 with a mark") << QByteArray() << u("a") << TextEncoding::Utf8Bom << bom8 + "a" << TextEncoding::Utf8Bom;
@@ -339,8 +341,14 @@ void TestTextCodec::encodeEdited()
     const QByteArray out = zt::encodeEdited(original, text, ifNew, &used);
     QCOMPARE(out.toHex(' '), expected.toHex(' '));
     QTEST(used, "used");
-    // What was written reads back as the text (line by line, breaks aside).
-    QCOMPARE(zt::splitLines(decodeText(out).text), zt::splitLines(text));
+    // What was written reads back as the text (line by line, breaks aside); under a UTF-8 mark a kept
+    // stand-in of an ASCII byte reads as that character, its byte unchanged.
+    QString readBack = text;
+    for (QChar &c : readBack) {
+        if (used == TextEncoding::Utf8Bom && isStandIn(c) && c.unicode() < kStandInFirst + 0x80)
+            c = QChar(char16_t(c.unicode() - kStandInFirst));
+    }
+    QCOMPARE(zt::splitLines(decodeText(out).text), zt::splitLines(readBack));
 }
 
 void TestTextCodec::lineDetection_data()

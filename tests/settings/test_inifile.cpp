@@ -303,6 +303,17 @@ void TestIniFile::newLines_data()
     QTest::newRow("no final break") << QByteArray("[A]\r\nk=x") << QStringLiteral("y") << QByteArray("[A]\r\nk=x\r\nnew=y\r\n");
     QTest::newRow("UTF-16 BE") << encodeText(QStringLiteral("[A]\nk=x\n"), TextEncoding::Utf16BE) << QStringLiteral("予定")
                                << encodeText(QStringLiteral("[A]\nk=x\nnew=予定\r\n"), TextEncoding::Utf16BE);
+    // The stray byte of an odd-length UTF-16 file stays last, or every line after it is shifted.
+    const auto le = [](const char *text) { return encodeBody(QString::fromUtf8(text), TextEncoding::Utf16LE); };
+    const QByteArray utf16 = encodeText(QStringLiteral("[A]\r\nk=x\r\n"), TextEncoding::Utf16LE);
+    QTest::newRow("UTF-16 odd count, stray byte alone") << utf16 + '\x0d' << QStringLiteral("v") << utf16 + le("new=v\r\n") + '\x0d';
+    QTest::newRow("UTF-16 odd count, stray byte ends a line") << utf16 + le("j=y") + '\x41' << QStringLiteral("v")
+                                                              << utf16 + le("new=v\r\nj=y") + '\x41';
+    // A stand-in of an ASCII byte (EF 61 has no character) reads as "a" under a mark: the file keeps
+    // its bytes and only the line code page 932 cannot hold is in UTF-8, which it decides alone.
+    const QByteArray invalidPair("[A]\r\nk=\xe4\xba\x35\xef\x61\r\n");
+    QTest::newRow("code page 932 file with an invalid pair, U+FFFD") << invalidPair << QStringLiteral("x\uFFFDy")
+                                                                     << invalidPair + utf8("new=x\uFFFDy\r\n");
 }
 
 void TestIniFile::newLines()
@@ -317,7 +328,8 @@ void TestIniFile::newLines()
     QCOMPARE(out.toHex(' '), expected.toHex(' '));
     const IniFile back = IniFile::fromBytes(out);
     QCOMPARE(back.value(QStringLiteral("A"), QStringLiteral("new")), std::optional<QString>(value));
-    QCOMPARE(back.value(QStringLiteral("A"), QStringLiteral("k")), before.value(QStringLiteral("A"), QStringLiteral("k")));
+    for (const QString &key : before.keys(QStringLiteral("A")))
+        QCOMPARE(back.value(QStringLiteral("A"), key), before.value(QStringLiteral("A"), key));
 }
 
 // Files made of lines in every encoding, with every kind of break: unchanged they keep their bytes;

@@ -136,7 +136,16 @@ DiaryResult DiaryStore::ReadDiary(const QDate &dt)
     const DecodedText d = decodeText(file.bytes);
     if (d.hadInvalidBytes)
         mNotices.undecodable(path);
-    FDiaryMemo->setDiaryText(exists ? splitLines(d.text).join(u'\n') : QString());
+    QString shown;
+    if (exists) {
+        const QStringList lines = splitLines(d.text);
+        shown = lines.join(u'\n');
+        // An empty last line needs a break of its own, or it would be gone from the editor's text
+        // and the next save would drop it from the file.
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            shown += u'\n';
+    }
+    FDiaryMemo->setDiaryText(shown);
     FDiaryMemo->setDiaryReadOnly(!IsDiaryWritableDate(dt));
     r.status = DiaryStatus::Read;
     return r;

@@ -262,6 +262,8 @@ void TestDiary::lossless_data()
     QTest::newRow("UTF-8 with a stray FF") << strayFF << "Q" + strayFF;
     QTest::newRow("LF only") << QByteArray("a\nb\n") << QByteArray("Qa\r\nb\n");
     QTest::newRow("no final line break") << QByteArray("a\r\nb") << QByteArray("Qa\r\nb");
+    QTest::newRow("empty last line") << QByteArray("a\r\n\r\n") << QByteArray("Qa\r\n\r\n");
+    QTest::newRow("lone CR, CR LF then LF at the end") << QByteArray("a\rb\r\n\n") << QByteArray("Qa\r\nb\r\n\n");
     QTest::newRow("half-width katakana") << QByteArray("\xc3\xbd\xc4\xb1 ok\r\n") << QByteArray("Q\xc3\xbd\xc4\xb1 ok\r\n");
 }
 

@@ -73,27 +73,12 @@ void openModal(QWidget *w)
 ZettoApplication::ZettoApplication()
 {
     // Start-up reads top to bottom here. The main window's creation holds the timers (gbTimerHold)
-    // while it loads every file; the other windows follow in their fixed order.
+    // while it loads every file.
     mMemo = std::make_unique<TfrmMemo>();
-    mDateTime = std::make_unique<TfrmDateTime>();
-    mTerm = std::make_unique<TfrmTerm>();
-    mScheduleList = std::make_unique<TfrmScheduleList>();
-    ScheduleEditorSeams editorSeams;
-    editorSeams.rows = mScheduleList.get();
-    editorSeams.createRecord = [this](const ScheduleFields &f) { return mMemo->calendarPane()->AddScheduleRecord(f); };
-    mSchedule = std::make_unique<TfrmSchedule>(editorSeams);
-    mHolidayList = std::make_unique<TfrmHolidayList>();
-    mHoliday = std::make_unique<TfrmHoliday>();
-    mBalloonHint = std::make_unique<TfrmBalloonHint>();
-    mBalloonHintList = std::make_unique<TfrmBalloonHintList>();
-    mSearch = std::make_unique<TfrmSearch>();
-    // From the tenth window on the periodic handlers (reminders, recorder, backup clock) act.
+    // From here on the periodic handlers (reminders, recorder, backup clock) act.
     gbTimerHold = false;
-    mBackUpMemo = std::make_unique<TfrmBackUpMemo>();
-    mEnv = std::make_unique<TfrmEnv>();
     // The show/hide hot key lives from here to the end of the program.
     mMemo->tray()->hotKeys()->RegisterAtStartup();
-    mBackUpInfo = std::make_unique<TfrmBackUpInfo>();
     wireMainWindow();
 }
 
@@ -114,23 +99,110 @@ ZettoApplication::~ZettoApplication()
     mMemo.reset();
 }
 
+namespace {
+
+template <typename W, typename Make>
+W &builtOnFirstUse(std::unique_ptr<W> &slot, Make make)
+{
+    if (!slot)
+        slot = make();
+    return *slot;
+}
+
+}  // namespace
+
+TfrmDateTime &ZettoApplication::dateTimeWindow()
+{
+    return builtOnFirstUse(mDateTime, [] { return std::make_unique<TfrmDateTime>(); });
+}
+
+TfrmTerm &ZettoApplication::termDialog()
+{
+    return builtOnFirstUse(mTerm, [] { return std::make_unique<TfrmTerm>(); });
+}
+
+TfrmScheduleList &ZettoApplication::scheduleList()
+{
+    return builtOnFirstUse(mScheduleList, [] { return std::make_unique<TfrmScheduleList>(); });
+}
+
+TfrmSchedule &ZettoApplication::scheduleEditor()
+{
+    return builtOnFirstUse(mSchedule, [this] {
+        ScheduleEditorSeams editorSeams;
+        editorSeams.rows = &scheduleList();
+        editorSeams.createRecord = [this](const ScheduleFields &f) {
+            return mMemo->calendarPane()->AddScheduleRecord(f);
+        };
+        return std::make_unique<TfrmSchedule>(editorSeams);
+    });
+}
+
+TfrmHolidayList &ZettoApplication::holidayList()
+{
+    return builtOnFirstUse(mHolidayList, [] { return std::make_unique<TfrmHolidayList>(); });
+}
+
+TfrmHoliday &ZettoApplication::holidayEditor()
+{
+    return builtOnFirstUse(mHoliday, [] { return std::make_unique<TfrmHoliday>(); });
+}
+
+TfrmBalloonHint &ZettoApplication::balloonHintEditor()
+{
+    return builtOnFirstUse(mBalloonHint, [] { return std::make_unique<TfrmBalloonHint>(); });
+}
+
+TfrmBalloonHintList &ZettoApplication::balloonHintList()
+{
+    return builtOnFirstUse(mBalloonHintList, [] { return std::make_unique<TfrmBalloonHintList>(); });
+}
+
+TfrmSearch &ZettoApplication::searchWindow()
+{
+    return builtOnFirstUse(mSearch, [] { return std::make_unique<TfrmSearch>(); });
+}
+
+TfrmBackUpMemo &ZettoApplication::backUpMemoWindow()
+{
+    return builtOnFirstUse(mBackUpMemo, [] { return std::make_unique<TfrmBackUpMemo>(); });
+}
+
+TfrmEnv &ZettoApplication::settingsDialog()
+{
+    return builtOnFirstUse(mEnv, [] { return std::make_unique<TfrmEnv>(); });
+}
+
+TfrmBackUpInfo &ZettoApplication::backUpInfoDialog()
+{
+    return builtOnFirstUse(mBackUpInfo, [] { return std::make_unique<TfrmBackUpInfo>(); });
+}
+
+int ZettoApplication::builtWindowCount() const
+{
+    return int(bool(mDateTime)) + bool(mTerm) + bool(mScheduleList) + bool(mSchedule) + bool(mHolidayList)
+        + bool(mHoliday) + bool(mBalloonHint) + bool(mBalloonHintList) + bool(mSearch) + bool(mBackUpMemo)
+        + bool(mEnv) + bool(mBackUpInfo);
+}
+
 void ZettoApplication::wireMainWindow()
 {
     TfrmMemo *m = mMemo.get();
-    connect(m, &TfrmMemo::settingsRequested, this, [this] { openModal(mEnv.get()); });
-    connect(m, &TfrmMemo::balloonListRequested, this, [this] { openModal(mBalloonHintList.get()); });
-    connect(m, &TfrmMemo::runTimeReportRequested, this, [this] { openModal(mDateTime.get()); });
-    connect(m, &TfrmMemo::searchRequested, this, [this] { openModal(mSearch.get()); });
-    connect(m, &TfrmMemo::scheduleListRequested, this, [this] { openModal(mScheduleList.get()); });
-    connect(m, &TfrmMemo::holidayListRequested, this, [this] { openModal(mHolidayList.get()); });
+    connect(m, &TfrmMemo::settingsRequested, this, [this] { openModal(&settingsDialog()); });
+    connect(m, &TfrmMemo::balloonListRequested, this, [this] { openModal(&balloonHintList()); });
+    connect(m, &TfrmMemo::runTimeReportRequested, this, [this] { openModal(&dateTimeWindow()); });
+    connect(m, &TfrmMemo::searchRequested, this, [this] { openModal(&searchWindow()); });
+    connect(m, &TfrmMemo::scheduleListRequested, this, [this] { openModal(&scheduleList()); });
+    connect(m, &TfrmMemo::holidayListRequested, this, [this] { openModal(&holidayList()); });
     connect(m, &TfrmMemo::scheduleEditorRequested, this, &ZettoApplication::OpenScheduleEditor);
 }
 
 void ZettoApplication::OpenScheduleEditor(const QDate &day)
 {
-    mSchedule->SetMode(0);
-    mSchedule->SetCurentDate(day);
-    mSchedule->exec();
+    TfrmSchedule &editor = scheduleEditor();
+    editor.SetMode(0);
+    editor.SetCurentDate(day);
+    editor.exec();
 }
 
 int runZetto(int argc, char *argv[])

@@ -1,7 +1,12 @@
 #pragma once
-// The program object: owns the thirteen windows, creates them in the order the program needs,
-// wires them together through signals and tears them down in one place. Windows never reach each
-// other through globals; what one window asks of another passes through here.
+// The program object: owns the thirteen windows, wires them together through signals and tears them
+// down in one place. Windows never reach each other through globals; what one window asks of
+// another passes through here.
+//
+// Only the main window is built at start-up. Every other window is built the first time it is
+// asked for (its accessor below), so start-up costs the main window alone. Work that must run from
+// start-up whether or not a window was ever opened (the reminder loop, the run-time recorder, the
+// backup clock, the balloon list) belongs in core objects owned here, never in hidden windows.
 #include <QDate>
 #include <QObject>
 #include <memory>
@@ -25,14 +30,31 @@ class TfrmBackUpInfo;       // 13                 backup/ZTBackUpInfo.h
 class ZettoApplication : public QObject {
     Q_OBJECT
 public:
-    // Start-up: every window in order, the timer hold released after the tenth, the hot key
-    // registered after the twelfth.
+    // Start-up: the main window (which loads every file under the timer hold), then the timer hold
+    // released and the hot key registered.
     ZettoApplication();
-    // Shut-down: windows go in the reverse order of their creation.
+    // Shut-down: the secondary windows first, in the reverse order of their numbers, then the main
+    // window.
     ~ZettoApplication() override;
 
     TfrmMemo &memo() const { return *mMemo; }
-    TfrmSchedule &scheduleEditor() const { return *mSchedule; }
+
+    // The secondary windows, each built on first use.
+    TfrmDateTime &dateTimeWindow();
+    TfrmTerm &termDialog();
+    TfrmScheduleList &scheduleList();
+    TfrmSchedule &scheduleEditor();
+    TfrmHolidayList &holidayList();
+    TfrmHoliday &holidayEditor();
+    TfrmBalloonHint &balloonHintEditor();
+    TfrmBalloonHintList &balloonHintList();
+    TfrmSearch &searchWindow();
+    TfrmBackUpMemo &backUpMemoWindow();
+    TfrmEnv &settingsDialog();
+    TfrmBackUpInfo &backUpInfoDialog();
+
+    // Whether a secondary window was built yet (tests check that start-up builds none).
+    int builtWindowCount() const;
 
     // Opens the schedule editor for a new record on this day (the calendar's double-click).
     void OpenScheduleEditor(const QDate &day);

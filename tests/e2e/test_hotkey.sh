@@ -89,6 +89,11 @@ for i in $(seq 100); do [ -n "$(shown_of "$holder_pid")" ] && break; sleep 0.1; 
 set_kind 2
 e2e_start
 wait_shown || e2e_fail "Zetto did not start while the key was held elsewhere"
+# The notice comes after the window shows; on a busy machine that can take a while.
+for i in $(seq 100); do
+    grep -q 'Pauseキーは他のプログラムが使用中' "$E2E_DIR/zetto.log" && break
+    sleep 0.1
+done
 sleep 1
 kill -0 "$ZETTO_PID" || e2e_fail "Zetto ended"
 told=$(grep -c 'Pauseキーは他のプログラムが使用中' "$E2E_DIR/zetto.log" || true)

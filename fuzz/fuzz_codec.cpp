@@ -53,8 +53,14 @@ void checkLossless(const Bytes &bytes)
         return;
     const QStringList back = zt::splitLines(zt::decodeAs(out, used));
     FUZZ_CHECK(back.size() == lines.size());
+    // When the edit needs a character the file's encoding cannot hold, the whole file turns into
+    // UTF-8 with a mark; a kept stand-in of an ASCII byte (the second byte of a broken pair) is
+    // written as that byte and then reads as the character. Its byte survives; only how it shows
+    // changes, so such a file is compared loosely on every line.
+    const bool converted = used != d.encoding && used == TextEncoding::Utf8Bom;
     for (qsizetype i = 0; i < lines.size(); ++i)
-        FUZZ_CHECK(back[i] == lines[i] || (i == k && zt::fuzz::looseStandIns(back[i]) == zt::fuzz::looseStandIns(lines[i])));
+        FUZZ_CHECK(back[i] == lines[i]
+                   || ((i == k || converted) && zt::fuzz::looseStandIns(back[i]) == zt::fuzz::looseStandIns(lines[i])));
 }
 
 template <class Bytes>

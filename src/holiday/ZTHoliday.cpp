@@ -26,14 +26,6 @@ QSpinBox *makeSpin(QWidget *parent, const char *name, int lo, int hi)
 
 QLineEdit *editOf(QSpinBox *spin) { return spin->findChild<QLineEdit *>(); }
 
-// setValue leaves an emptied text alone when the value was already v: put the number back too.
-void putValue(QSpinBox *spin, int v)
-{
-    spin->setValue(v);
-    if (spin->text().isEmpty())
-        editOf(spin)->setText(QString::number(v));
-}
-
 }  // namespace
 
 TfrmHoliday::TfrmHoliday(const HolidayEditorSeams &seams, QWidget *parent) : QDialog(parent), mSeams(seams)
@@ -165,7 +157,7 @@ void TfrmHoliday::spinMMChange(QSpinBox *spin, const QString &sText)
     const int v = HolidayMonthDayOnTyping(sText);
     if (v < 0)
         return;
-    putValue(spin, v);
+    spin->setValue(v);  // puts the number back also when the value was v already
     spin->selectAll();
 }
 
@@ -174,7 +166,7 @@ void TfrmHoliday::spinYearExit(QSpinBox *spin)
     const int v = HolidayYearOnLeave(editOf(spin)->text(), clock().today());
     if (v < 0)
         return;
-    putValue(spin, v);
+    spin->setValue(v);  // puts the number back also when the value was v already
 }
 
 bool TfrmHoliday::eventFilter(QObject *watched, QEvent *event)

@@ -45,22 +45,20 @@ TfrmHoliday::TfrmHoliday(const HolidayEditorSeams &seams, QWidget *parent) : QDi
 
     auto *grid = new QGridLayout;
     auto label = [this](const QString &s) { return new QLabel(s, this); };
-    grid->addWidget(label(QStringLiteral("月日：")), 0, 0);
-    auto *md = new QHBoxLayout;
-    md->addWidget(spinMM);
-    md->addWidget(label(QStringLiteral("月")));
-    md->addWidget(spinDD);
-    md->addWidget(label(QStringLiteral("日")));
-    md->addStretch();
-    grid->addLayout(md, 0, 1);
-    grid->addWidget(label(QStringLiteral("期間：")), 1, 0);
-    auto *years = new QHBoxLayout;
-    years->addWidget(spinStart);
-    years->addWidget(label(QStringLiteral("年から")));
-    years->addWidget(spinEnd);
-    years->addWidget(label(QStringLiteral("まで")));
-    years->addStretch();
-    grid->addLayout(years, 1, 1);
+    // A caption, then two spin boxes each followed by its unit.
+    auto spinRow = [&](int row, const QString &caption, QSpinBox *a, const QString &unitA, QSpinBox *b,
+                       const QString &unitB) {
+        grid->addWidget(label(caption), row, 0);
+        auto *line = new QHBoxLayout;
+        line->addWidget(a);
+        line->addWidget(label(unitA));
+        line->addWidget(b);
+        line->addWidget(label(unitB));
+        line->addStretch();
+        grid->addLayout(line, row, 1);
+    };
+    spinRow(0, QStringLiteral("月日："), spinMM, QStringLiteral("月"), spinDD, QStringLiteral("日"));
+    spinRow(1, QStringLiteral("期間："), spinStart, QStringLiteral("年から"), spinEnd, QStringLiteral("まで"));
     grid->addWidget(label(QStringLiteral("休日名称：")), 2, 0);
     grid->addWidget(txtName, 2, 1);
 

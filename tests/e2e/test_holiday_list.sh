@@ -15,88 +15,33 @@ year=$(date -d "$E2E_NOW" +%Y)
 [ "$(date -d "$E2E_NOW" +%m)" = "${next:0:2}" ] || e2e_fail "E2E_NOW must leave a week in its month"
 printf '// 手書きの注記\r\n01w2,2000,2100,x\r\n' | iconv -f UTF-8 -t CP932 > "$E2E_APP/Holiday.dat"
 
-cat > "$E2E_DIR/img.py" <<'PY'
-import subprocess, sys
-
-def load(png):
-    w, h = map(int, subprocess.check_output(["identify", "-format", "%w %h", png]).split())
-    return w, h, subprocess.check_output(["convert", png, "-depth", "8", "rgb:-"])
-
-def pixels(img, pred, x0, y0, x1, y1):
-    w, h, raw = img
-    for y in range(max(0, y0), min(h, y1)):
-        for x in range(max(0, x0), min(w, x1)):
-            i = (y * w + x) * 3
-            if pred(raw[i], raw[i + 1], raw[i + 2]):
-                yield x, y
-
-yellow = lambda r, g, b: r > 200 and g > 200 and b < 200
-red = lambda r, g, b: r > 180 and g < 90 and b < 90
-
-cmd = sys.argv[1]
-img = load(sys.argv[2])
-x0, y0, x1, y1 = map(int, sys.argv[3:7])
-if cmd == "current":  # the selected (yellow) day: its centre and height
-    p = list(pixels(img, yellow, x0, y0, x1, y1))
-    if not p:
-        sys.exit(1)
-    xs, ys = [x for x, _ in p], [y for _, y in p]
-    print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2, max(ys) - min(ys) + 1)
-elif cmd == "red":  # holiday-coloured pixels in a rectangle
-    print(sum(1 for _ in pixels(img, red, x0, y0, x1, y1)))
-PY
-img() { python3 "$E2E_DIR/img.py" "$@"; }
-geometry() {
-  local info
-  info=$(xwininfo -id "$1")
-  WX=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
-  WY=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
-  WW=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
-  WH=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
-}
-wait_named() {  # a visible window whose name starts so; prints its id
-  local i id
-  for i in $(seq 50); do
-    id=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-wait_gone() {
-  local i
-  for i in $(seq 50); do
-    xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
+img() { e2e_img "$@"; }
 
 e2e_start
 win=$(e2e_wait_window) || fail "no window named Zetto"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 1
-geometry "$win"
+e2e_geometry "$win"
 e2e_shot "$E2E_DIR/start.png"
 cell=$(img current "$E2E_DIR/start.png" $((WX + WW - 200)) "$WY" $((WX + WW)) $((WY + WH))) ||
   fail "no selected day in the calendar"
 read -r cx cy ch <<<"$cell"
 # The day a week later: the band of one cell below today's (the cells' rules lie between).
-ny=$((cy + ch / 2 + 2))
+ny=$((cy - 7 + ch + 2))
 box() { echo $((cx - 10)) "$ny" $((cx + 10)) $((ny + ch + 4)); }
 e2e_log "today at $cx,$cy (height $ch); next week from $cx,$ny"
 [ "$(img red "$E2E_DIR/start.png" $(box))" -eq 0 ] || fail "next week's day is red before the holiday"
 
 # The 休 button sits at the right end of the calendar's tool bar, left of 詳 and 日.
 xdotool mousemove $((WX + WW - 51)) $((WY + 46)) click 1
-list=$(wait_named '休日一覧$') || fail "the holiday list did not open from the 休 button"
+list=$(e2e_wait_window '休日一覧') || fail "the holiday list did not open from the 休 button"
 xdotool windowactivate --sync "$list" 2>/dev/null || true
 sleep 0.5
-geometry "$list"
+e2e_geometry "$list"
 e2e_shot "$E2E_DIR/list.png"
 # 追加: the first tool button of the list.
 xdotool mousemove $((WX + 16)) $((WY + 14)) click 1
-editor=$(wait_named '新規休日の登録$') || fail "追加 did not open the editor"
+editor=$(e2e_wait_window '新規休日の登録') || fail "追加 did not open the editor"
 xdotool windowactivate --sync "$editor" 2>/dev/null || true
 sleep 0.5
 # The name field has the focus; the day box is three fields back (year to, year from, day).
@@ -112,11 +57,11 @@ e2e_type_slowly 'e2e休日'
 sleep 0.3
 e2e_shot "$E2E_DIR/editor.png"
 xdotool key Return
-wait_gone '新規休日の登録$' || fail "the editor stayed open"
+e2e_wait_gone '^新規休日の登録$' || fail "the editor stayed open"
 sleep 0.3
 e2e_shot "$E2E_DIR/added.png"
 xdotool key Escape
-wait_gone '休日一覧$' || fail "the list stayed open"
+e2e_wait_gone '^休日一覧$' || fail "the list stayed open"
 xdotool mousemove $((WX + 10)) $((WY + 10))
 sleep 1
 e2e_shot "$E2E_DIR/after.png"

@@ -706,7 +706,7 @@ void TestMainWindow::unbuiltWindowsStayShut()
     }
     QCOMPARE(disabledItems, 2);
     // Built windows are not marked.
-    for (const QString &name : {"ToolButton30", "ToolButton4", "ToolButton6", "ToolButton15"}) {
+    for (const QString &name : QStringList{"ToolButton30", "ToolButton4", "ToolButton6", "ToolButton15"}) {
         auto *b = w->findChild<QToolButton *>(name);
         QVERIFY2(b && b->isEnabled() && !b->toolTip().contains(QStringLiteral("準備中")), qPrintable(name));
     }

@@ -22,7 +22,7 @@ QString QtMainDialogs::saveTextFileName(QWidget *parent)
 
 QString QtMainDialogs::openTextFileName(QWidget *parent)
 {
-    QFileDialog dlg(parent);
+    QFileDialog dlg(parent, QStringLiteral("テキストファイルを開く（参照モード）"));
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setNameFilters({QStringLiteral("テキストファイル(*.txt)"), QStringLiteral("すべてのファイル(*)")});

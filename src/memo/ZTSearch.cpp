@@ -17,7 +17,8 @@
 namespace zt {
 
 TfrmSearch::TfrmSearch(MemoSearch &search, IMessageBoxes *boxes, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
       mSearch(search), mBoxes(boxes)
 {
     if (!mBoxes) {

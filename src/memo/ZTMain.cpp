@@ -32,6 +32,7 @@
 #include "memo/CalendarPane.h"
 #include "memo/MemoCommands.h"
 #include "memo/RefPane.h"
+#include "memo/TextSearch.h"
 #include "memo/ZTMainDialogs.h"
 #include "memo/ZTMainIcons.h"
 #include "memo/ZTMainTabs.h"

@@ -1,7 +1,8 @@
 #pragma once
-// The main window: memo tabs, reference pane, calendar column, toolbars, clock panel and status
-// bar. It keeps the window's state and handlers; the rules live in the memo store (MemoStore.h)
-// and the command helpers (MemoCommands.h).
+// The main window: memo tabs, toolbars, clock panel and status bar; it places the reference pane
+// (RefPane.h) and the calendar column (CalendarPane.h). It keeps the window's state and handlers;
+// the rules live in the memo store (MemoStore.h), the command helpers (MemoCommands.h) and the
+// search (TextSearch.h).
 #include <QFont>
 #include <QKeyCombination>
 #include <QList>
@@ -15,7 +16,6 @@
 #include <optional>
 
 #include "memo/MemoStore.h"
-#include "memo/TextSearch.h"
 #include "memo/TMemoEdit.h"
 #include "memo/ZTMainShared.h"
 #include "platform/Seams.h"
@@ -35,6 +35,8 @@ class QToolButton;
 namespace zt {
 
 class IHotKeyBackend;
+class MemoSearch;
+struct SearchHit;
 class TMultiRowTabBar;
 class TrayController;
 class TCalendarPane;

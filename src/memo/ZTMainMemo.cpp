@@ -19,6 +19,7 @@
 
 #include "memo/CalendarPane.h"
 #include "memo/RefPane.h"
+#include "memo/TextSearch.h"
 #include "memo/ZTMainIcons.h"
 #include "memo/ZTMainTabs.h"
 #include "platform/Clock.h"

@@ -1,6 +1,6 @@
 // Every file of the bad-input corpus (tests/data/bad), plus a 10 MB line and a FIFO made here, is
 // loaded by every reader of the program: the memo store, the settings store, the schedule store,
-// the holiday table and the diary. Each must return (a FIFO must never block), keep every line it
+// the holiday table, the diary and the reference files. Each must return (a FIFO must never block), keep every line it
 // can read, and leave the file byte for byte as it was after a load and a save with no edit.
 #include <QDir>
 #include <QFile>
@@ -17,6 +17,7 @@
 #include "calendar/Schedules.h"
 #include "memo/MemoFakes.h"
 #include "memo/MemoStore.h"
+#include "memo/RefFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/TextCodec.h"
 #include "settings/IniFile.h"
@@ -26,7 +27,7 @@ using namespace zt;
 
 namespace {
 
-enum class Reader { Memo, Settings, Schedule, Holiday, Diary };
+enum class Reader { Memo, Settings, Schedule, Holiday, Diary, Reference };
 
 const char *readerName(Reader r)
 {
@@ -36,6 +37,7 @@ const char *readerName(Reader r)
     case Reader::Schedule: return "schedule";
     case Reader::Holiday: return "holiday";
     case Reader::Diary: return "diary";
+    case Reader::Reference: return "reference";
     }
     return "?";
 }
@@ -110,6 +112,7 @@ private:
     void schedule(const QString &path, const QByteArray &bytes, bool readable, const QString &file);
     void holiday(const QString &path, const QByteArray &bytes, bool readable, const QString &file);
     void diary(const QString &root, const QString &path, const QByteArray &bytes, bool readable);
+    void reference(const QString &path, const QByteArray &bytes, bool readable);
 };
 
 void TestBadInput::load_data()
@@ -119,7 +122,8 @@ void TestBadInput::load_data()
     QStringList files = QDir(QStringLiteral(ZETTO_TEST_DATA "/bad")).entryList(QDir::Files, QDir::Name);
     QVERIFY(files.size() >= 10);
     files << kHugeLine << kFifo;
-    for (Reader r : {Reader::Memo, Reader::Settings, Reader::Schedule, Reader::Holiday, Reader::Diary}) {
+    for (Reader r : {Reader::Memo, Reader::Settings, Reader::Schedule, Reader::Holiday, Reader::Diary,
+                     Reader::Reference}) {
         for (const QString &f : files)
             QTest::addRow("%s %s", readerName(r), qPrintable(f)) << r << f;
     }
@@ -143,6 +147,7 @@ void TestBadInput::load()
         QVERIFY(QDir().mkpath(root + QStringLiteral("/202412")));
         path = DiaryFileName(root, QDate(2024, 12, 15));
         break;
+    case Reader::Reference: path = dir.filePath(QStringLiteral("reference.txt")); break;
     }
 
     QByteArray bytes;
@@ -165,6 +170,7 @@ void TestBadInput::load()
     case Reader::Schedule: schedule(path, bytes, !fifo, file); break;
     case Reader::Holiday: holiday(path, bytes, !fifo, file); break;
     case Reader::Diary: diary(root, path, bytes, !fifo); break;
+    case Reader::Reference: reference(path, bytes, !fifo); break;
     }
     if (QTest::currentTestFailed())
         return;
@@ -201,6 +207,25 @@ void TestBadInput::memo(const QString &path, const QByteArray &bytes, bool reada
     }
     store.SaveMemos(kMemoSlots);
     QCOMPARE(store.ReloadChangedMemos(), 0);
+}
+
+// A reference file is only read: its text is every line of the file, and it is never written.
+void TestBadInput::reference(const QString &path, const QByteArray &bytes, bool readable)
+{
+    test::FakeMemoSettings settings;
+    RefFileSet files(&settings);
+    const RefFileText r = files.Open(0, path);
+    if (!readable) {
+        QVERIFY(!r.ok);
+        QVERIFY(!r.missing);
+        QVERIFY(!r.error.isEmpty());  // said, not silently empty
+        QVERIFY(!files.isOpen(0));
+        return;
+    }
+    QVERIFY(r.ok);
+    QCOMPARE(r.text, MemoStore::normalizeLineBreaks(decodeText(bytes).text));
+    for (const QString &l : goodLines(splitLines(decodeText(bytes).text)))
+        QVERIFY(r.text.contains(l));
 }
 
 void TestBadInput::settingsStore(const QString &path, const QByteArray &bytes, bool readable,

@@ -13,6 +13,7 @@
 #include "TempDataFolder.h"
 #include "fakes/ScriptedBoxes.h"
 #include "memo/TMemoEdit.h"
+#include "memo/TextSearch.h"
 #include "memo/ZTMain.h"
 #include "memo/ZTSearch.h"
 #include "platform/TextCodec.h"

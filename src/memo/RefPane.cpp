@@ -133,9 +133,8 @@ void TRefPane::LoadRefFiles()
     // From the last slot to the first, so that without a stored active tab the lowest open slot
     // is the one shown.
     for (int i = kRefSlots - 1; i >= 0; --i) {
-        mRefButtons[i]->setChecked(mFiles.isOpen(i));
-        if (mFiles.isOpen(i) && !OpenRefFile(i))
-            mRefButtons[i]->setChecked(false);
+        if (mFiles.isOpen(i))
+            OpenRefFile(i);  // a file that cannot be read leaves its slot closed
     }
     ShowRefPane();
     RestoreRefPositions();

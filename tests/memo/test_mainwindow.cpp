@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "fakes/ScriptedBoxes.h"
+#include "fakes/RecordingUrls.h"
 #include "TempDataFolder.h"
 #include <QFile>
 #include <QMenu>
@@ -43,16 +44,6 @@ public:
     }
     bool chooseFont(QWidget *, QFont &) override { return false; }
     bool chooseColor(QWidget *, QColor &) override { return false; }
-};
-
-class RecordingUrls : public IUrlOpener {
-public:
-    QStringList opened;
-    bool open(const QString &url) override
-    {
-        opened << url;
-        return true;
-    }
 };
 
 class FakePrograms : public IProgramLauncher {

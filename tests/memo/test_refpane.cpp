@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "MemoFakes.h"
+#include "fakes/RecordingUrls.h"
 #include "memo/RefPane.h"
 #include "memo/TMemoEdit.h"
 
@@ -22,16 +23,6 @@ using namespace zt;
 using namespace zt::test;
 
 namespace {
-
-class RecordingUrls : public IUrlOpener {
-public:
-    QStringList opened;
-    bool open(const QString &url) override
-    {
-        opened << url;
-        return true;
-    }
-};
 
 struct Fixture {
     QTemporaryDir dir;
@@ -64,6 +55,13 @@ struct Fixture {
     }
     // A click on slot button i as the user gives it.
     void click(int i) { pane->refButton(i)->click(); }
+    // A file made and opened in slot i through its button; returns its path.
+    QString openFile(int i, const QString &name, const QByteArray &bytes)
+    {
+        chosen = file(name, bytes);
+        click(i);
+        return chosen;
+    }
     QString editorText(int i) const { return pane->refMemo(i)->memoText(); }
 };
 
@@ -77,7 +75,8 @@ private Q_SLOTS:
     void slotButton();
     void closingTheLastSlotHidesThePane();
     void startUpRestores();
-    void startUpDropsDeletedFile();
+    void startUpDropsUnreadable_data();
+    void startUpDropsUnreadable();
     void reload();
     void reloadDeletedFile();
     void openAsFileUrl_data();
@@ -137,10 +136,8 @@ void TestRefPane::closingTheLastSlotHidesThePane()
 {
     Fixture fx;
     TRefPane *pane = fx.create();
-    fx.chosen = fx.file(QStringLiteral("a.txt"), "aaa");
-    fx.click(0);
-    fx.chosen = fx.file(QStringLiteral("b.txt"), "bbb");
-    fx.click(4);
+    fx.openFile(0, QStringLiteral("a.txt"), "aaa");
+    fx.openFile(4, QStringLiteral("b.txt"), "bbb");
     QVERIFY(pane->isVisible());
     QCOMPARE(pane->ActiveSlot(), 4);
 
@@ -201,10 +198,22 @@ void TestRefPane::startUpRestores()
     QVERIFY(!fx.settings.written.contains(REG_RefFileName05));
 }
 
-void TestRefPane::startUpDropsDeletedFile()
+void TestRefPane::startUpDropsUnreadable_data()
 {
+    QTest::addColumn<QString>("stored");  // "deleted": the file is gone; "folder": no file to read
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("deleted") << "deleted" << 0;
+    QTest::newRow("a folder") << "folder" << 1;
+}
+
+// A stored ② that cannot be opened: at start-up ② is closed and its setting empty.
+void TestRefPane::startUpDropsUnreadable()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, boxes);
     Fixture fx;
-    fx.settings.strings[REG_RefFileName02] = fx.dir.filePath(QStringLiteral("deleted.txt"));
+    fx.settings.strings[REG_RefFileName02] =
+        stored == QLatin1String("folder") ? fx.dir.path() : fx.dir.filePath(QStringLiteral("deleted.txt"));
     fx.settings.strings[REG_RefFileName03] = fx.file(QStringLiteral("kept.txt"), "kept");
     fx.settings.ints[REG_RefFileActiveTab] = 1;
     TRefPane *pane = fx.create();
@@ -213,16 +222,14 @@ void TestRefPane::startUpDropsDeletedFile()
     QVERIFY(fx.settings.strings.value(REG_RefFileName02).isEmpty());
     // The stored active tab is closed: the lowest open slot is shown.
     QCOMPARE(pane->ActiveSlot(), 2);
-    QVERIFY(fx.boxes.shown.isEmpty());
+    QCOMPARE(fx.boxes.shown.size(), boxes);
 }
 
 void TestRefPane::reload()
 {
     Fixture fx;
-    const QString path = fx.file(QStringLiteral("r.txt"), "one\r\ntwo\r\nthree");
-    fx.chosen = path;
     TRefPane *pane = fx.create();
-    fx.click(0);
+    fx.openFile(0, QStringLiteral("r.txt"), "one\r\ntwo\r\nthree");
     QTextCursor c = pane->refMemo(0)->textCursor();
     c.setPosition(8);  // "|three"
     pane->refMemo(0)->setTextCursor(c);
@@ -239,10 +246,8 @@ void TestRefPane::reload()
 void TestRefPane::reloadDeletedFile()
 {
     Fixture fx;
-    const QString path = fx.file(QStringLiteral("d.txt"), "still here");
-    fx.chosen = path;
     TRefPane *pane = fx.create();
-    fx.click(6);
+    const QString path = fx.openFile(6, QStringLiteral("d.txt"), "still here");
     QVERIFY(QFile::remove(path));
     pane->ReloadActive();
     QCOMPARE(fx.boxes.shown.size(), 1);
@@ -268,10 +273,8 @@ void TestRefPane::openAsFileUrl()
 {
     QFETCH(QString, name);
     Fixture fx;
-    const QString path = fx.file(name, "text");
-    fx.chosen = path;
     TRefPane *pane = fx.create();
-    fx.click(3);
+    const QString path = fx.openFile(3, name, "text");
     QMenu *menu = pane->tabMenu();
     QAction *open = nullptr;
     for (QAction *a : menu->actions()) {
@@ -293,9 +296,8 @@ void TestRefPane::openAsFileUrl()
 void TestRefPane::paneToggleKeepsSlots()
 {
     Fixture fx;
-    fx.chosen = fx.file(QStringLiteral("k.txt"), "keep");
     TRefPane *pane = fx.create();
-    fx.click(1);
+    fx.openFile(1, QStringLiteral("k.txt"), "keep");
     pane->paneButton()->click();
     QCOMPARE(fx.settings.ints.value(REG_ShowRefFile), 0);
     QVERIFY(pane->isHidden());
@@ -322,9 +324,8 @@ void TestRefPane::paneToggleKeepsSlots()
 void TestRefPane::positionsSaved()
 {
     Fixture fx;
-    fx.chosen = fx.file(QStringLiteral("p.txt"), "ab\r\ncd\r\nef");
     TRefPane *pane = fx.create();
-    fx.click(8);
+    fx.openFile(8, QStringLiteral("p.txt"), "ab\r\ncd\r\nef");
     QTextCursor c = pane->refMemo(8)->textCursor();
     c.setPosition(6);
     c.setPosition(8, QTextCursor::KeepAnchor);

@@ -176,7 +176,8 @@ TfrmBalloonHintList &ZettoApplication::balloonHintList()
 
 TfrmSearch &ZettoApplication::searchWindow()
 {
-    return builtOnFirstUse(mSearch, [] { return std::make_unique<TfrmSearch>(); });
+    // The dialog edits the main window's search options; the main window runs the search.
+    return builtOnFirstUse(mSearch, [this] { return std::make_unique<TfrmSearch>(mMemo->search()); });
 }
 
 TfrmBackUpMemo &ZettoApplication::backUpMemoWindow()
@@ -207,7 +208,12 @@ void ZettoApplication::wireMainWindow()
     connect(m, &TfrmMemo::settingsRequested, this, [this] { openModal(&settingsDialog()); });
     connect(m, &TfrmMemo::balloonListRequested, this, [this] { openModal(&balloonHintList()); });
     connect(m, &TfrmMemo::runTimeReportRequested, this, [this] { openModal(&dateTimeWindow()); });
-    connect(m, &TfrmMemo::searchRequested, this, [this] { openModal(&searchWindow()); });
+    connect(m, &TfrmMemo::searchRequested, this, [this](const QString &sPreset) {
+        TfrmSearch &dialog = searchWindow();
+        dialog.SetShowKey(sPreset);
+        if (dialog.exec() == QDialog::Accepted)
+            mMemo->SearchNextClick();
+    });
     connect(m, &TfrmMemo::scheduleListRequested, this, [this] { openModal(&scheduleList()); });
     connect(m, &TfrmMemo::holidayListRequested, this, [this] { openModal(&holidayList()); });
     connect(m, &TfrmMemo::scheduleEditorRequested, this, &ZettoApplication::OpenScheduleEditor);

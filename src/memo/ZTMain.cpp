@@ -31,6 +31,8 @@
 #include "app/Globals.h"
 #include "memo/CalendarPane.h"
 #include "memo/MemoCommands.h"
+#include "memo/RefPane.h"
+#include "memo/TextSearch.h"
 #include "memo/ZTMainDialogs.h"
 #include "memo/ZTMainIcons.h"
 #include "memo/ZTMainTabs.h"
@@ -49,17 +51,6 @@ qint32 gnScheduleOldColor = 12632256;
 bool gbMultiLineMemo = false;
 bool gbWordWrapMemo = false;
 bool gbMessageShowing = false;
-
-namespace {
-
-QString circledNumber(int i)
-{
-    return QString(QChar(0x2460 + i));  // ① … ⑩
-}
-
-const QString kRefButtonHint = QStringLiteral("テキストファイルを開く（参照モード）");
-
-}  // namespace
 
 // ---- Construction ----
 
@@ -92,6 +83,7 @@ TfrmMemo::TfrmMemo(const MainWindowSeams &seams, QWidget *parent)
         mPrograms = mOwnPrograms.get();
     }
     mpStore = std::make_unique<MemoStore>(nullptr, mBoxes, static_cast<IMemoView *>(this));
+    mpSearch = std::make_unique<MemoSearch>();
     mHotKeys = seams.hotKeys;
 
     setWindowTitle(QStringLiteral("Zetto"));
@@ -114,6 +106,10 @@ TfrmMemo::~TfrmMemo()
 void TfrmMemo::BuildWindow()
 {
     auto *central = new QWidget(this);
+    // Built first: its buttons go on the main toolbar.
+    mpRefPane = new TRefPane(
+        mBoxes, mUrls, [this](QWidget *parent) { return mDialogs->openTextFileName(parent); }, nullptr,
+        central);
     auto *vbox = new QVBoxLayout(central);
     vbox->setContentsMargins(0, 0, 0, 0);
     vbox->setSpacing(0);
@@ -135,7 +131,6 @@ void TfrmMemo::BuildWindow()
     splLeft->setObjectName(QStringLiteral("splLeft"));
     splLeft->setChildrenCollapsible(false);
     BuildMemoArea();
-    BuildRefPane();
     memDayInfo = new QPlainTextEdit(splLeft);
     memDayInfo->setObjectName(QStringLiteral("memDayInfo"));
     memDayInfo->setReadOnly(true);
@@ -143,7 +138,7 @@ void TfrmMemo::BuildWindow()
     memDayInfo->setMinimumHeight(24);
     memDayInfo->hide();
     splLeft->addWidget(pnlMemo);
-    splLeft->addWidget(PageControlRef);
+    splLeft->addWidget(mpRefPane);
     splLeft->addWidget(memDayInfo);
     splLeft->setStretchFactor(0, 1);
     splLeft->setStretchFactor(1, 0);
@@ -166,7 +161,7 @@ void TfrmMemo::BuildWindow()
     });
     connect(splLeft, &QSplitter::splitterMoved, this, [this] {
         const QList<int> s = splLeft->sizes();
-        if (s.size() == 3 && PageControlRef->isVisible())
+        if (s.size() == 3 && mpRefPane->isVisible())
             mnRefHeight = s[1];
     });
 
@@ -248,24 +243,7 @@ void TfrmMemo::BuildToolBar()
                                  MainIcon(MainIconId::MemoDelete));
     connect(ToolButton31, &QToolButton::clicked, this, &TfrmMemo::DeleteButtonClick);
     ToolBar1->addSeparator();
-    ToolButton4 = addToolButton(ToolBar1, QStringLiteral("ToolButton4"),
-                                QStringLiteral("テキストファイル参照を非表示"),
-                                MainIcon(MainIconId::RefPaneShown), true);
-    ToolButton4->setChecked(true);
-    connect(ToolButton4, &QToolButton::clicked, this, &TfrmMemo::ApplyRefPane);
-    for (int i = 0; i < kRefSlots; ++i) {
-        auto *b = new QToolButton(ToolBar1);
-        b->setObjectName(QStringLiteral("ToolButton%1").arg(6 + i));
-        b->setText(circledNumber(i));
-        b->setToolTip(circledNumber(i) + kRefButtonHint);
-        b->setCheckable(true);
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        mRefButtonActions << ToolBar1->addWidget(b);
-        mRefButtons[i] = b;
-        connect(b, &QToolButton::clicked, this, [this, i] { ToggleRefFile(i); });
-    }
+    mpRefPane->AddToolButtons(ToolBar1);
     ToolBar1->addSeparator();
     ToolButton18 = addToolButton(ToolBar1, QStringLiteral("ToolButton18"), QStringLiteral("PC起動実績..."),
                                  MainIcon(MainIconId::RunTime));
@@ -379,24 +357,6 @@ void TfrmMemo::BuildMemoArea()
     connect(PageControl2, &QTabWidget::currentChanged, this, &TfrmMemo::PageControl2Change);
     connect(PageControl2, &QTabWidget::currentChanged, mpTabRows, [this] { mpTabRows->update(); });
     box->addWidget(tabArea, 1);
-}
-
-void TfrmMemo::BuildRefPane()
-{
-    PageControlRef = new QTabWidget(splLeft);
-    PageControlRef->setObjectName(QStringLiteral("PageControlRef"));
-    PageControlRef->setUsesScrollButtons(true);
-    for (int i = 0; i < kRefSlots; ++i) {
-        auto *e = new QPlainTextEdit(PageControlRef);
-        e->setObjectName(QStringLiteral("RefMemo%1").arg(i + 1));
-        e->setReadOnly(true);
-        e->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        e->setFont(FontFromSpec(MemoStore::defaultMemoFont()));
-        e->setLineWrapMode(QPlainTextEdit::NoWrap);
-        mRefMemo[i] = e;
-        PageControlRef->addTab(e, circledNumber(i));
-    }
-    PageControlRef->hide();
 }
 
 void TfrmMemo::BuildCalendarColumn()
@@ -547,11 +507,7 @@ void TfrmMemo::ClearExitFlags()
 
 void TfrmMemo::InitRefButtons()
 {
-    for (int i = 0; i < kRefSlots; ++i) {
-        PageControlRef->setTabVisible(i, false);
-        mRefButtons[i]->setText(circledNumber(i));
-        mRefButtons[i]->setToolTip(circledNumber(i) + kRefButtonHint);
-    }
+    mpRefPane->InitRefButtons();
 }
 
 void TfrmMemo::LoadMainSettings()
@@ -559,22 +515,11 @@ void TfrmMemo::LoadMainSettings()
     SetSettingsFileName(zt::GetSettingsFileName());
 
     // Reference files and the reference pane.
-    LoadRefFiles();
-    ToolButton4->setChecked(ReadSettingInteger(REG_ShowRefFile) == 1);
-    ApplyRefPane();
+    mpRefPane->LoadRefFiles();
+    mpRefPane->LoadPaneToggle();
 
     mpStore->LoadMemoLooks();
-
-    FontSpec refFont = MemoStore::defaultMemoFont();
-    ReadSettingFont(REG_EnvFontRef, refFont);
-    const qint32 refBack = ReadSettingInteger(REG_EnvRefBackColor);
-    for (QPlainTextEdit *e : mRefMemo) {
-        e->setFont(FontFromSpec(refFont));
-        QPalette pal = e->palette();
-        pal.setColor(QPalette::Base, ColorFromValue(refBack));
-        pal.setColor(QPalette::Text, ColorFromValue(refFont.color));
-        e->setPalette(pal);
-    }
+    mpRefPane->ApplyRefLook();
 
     gbMultiLineMemo = ReadSettingInteger(REG_MultiLineMemo) == 1;
     ApplyWordWrap();
@@ -637,7 +582,10 @@ void TfrmMemo::LoadWindowLayout()
 }
 
 void TfrmMemo::ShowTodaySchedule() {}
-void TfrmMemo::ReadSearchState() {}
+void TfrmMemo::ReadSearchState()
+{
+    mpSearch->ReadSettings();
+}
 
 void TfrmMemo::CreateMissingMemoFiles()
 {
@@ -706,12 +654,9 @@ bool TfrmMemo::FormCloseQuery()
     if (gbExitRequested || gbSessionEnding) {
         gbTimerHold = true;
         mpStore->SaveMemoPositions();
-        SaveRefPositions();
+        mpRefPane->SaveRefPositions();
         mpStore->SaveActiveTab();
-        // With every reference tab hidden the tab widget still names one; store 0 then.
-        const int ref = PageControlRef->currentIndex();
-        WriteSettingInteger(REG_RefFileActiveTab,
-                            (ref >= 0 && PageControlRef->isTabVisible(ref)) ? ref : 0);
+        mpRefPane->SaveActiveTab();
         SaveWindowLayout();
         hide();  // the program ends: no closing animation
         return true;
@@ -906,74 +851,20 @@ void TfrmMemo::ApplyCalendarPane()
 }
 
 
-// ---- Reference pane ----
-
-void TfrmMemo::ApplyRefPane()
-{
-    const bool bOn = ToolButton4->isChecked();
-    WriteSettingInteger(REG_ShowRefFile, bOn ? 1 : 0);
-    if (bOn) {
-        ShowRefPane();
-        ToolButton4->setToolTip(QStringLiteral("テキストファイル参照を非表示"));
-        ToolButton4->setIcon(MainIcon(MainIconId::RefPaneShown));
-    } else {
-        PageControlRef->hide();
-        ToolButton4->setToolTip(QStringLiteral("テキストファイル参照を表示"));
-        ToolButton4->setIcon(MainIcon(MainIconId::RefPaneHidden));
-    }
-    for (QAction *a : mRefButtonActions)
-        a->setVisible(bOn);
-}
-
-void TfrmMemo::ShowRefPane()
-{
-    bool bAny = false;
-    for (QToolButton *b : mRefButtons)
-        bAny = bAny || b->isChecked();
-    PageControlRef->setVisible(bAny && ToolButton4->isChecked());
-}
-
-void TfrmMemo::ToggleRefFile(int i)
-{
-    // Reference files arrive later: a slot stays closed for now.
-    if (i >= 0 && i < kRefSlots)
-        mRefButtons[i]->setChecked(false);
-    ShowRefPane();
-}
-
-void TfrmMemo::LoadRefFiles() {}
-void TfrmMemo::SaveRefPositions() {}
-void TfrmMemo::RestoreRefPositions() {}
-
-QPlainTextEdit *TfrmMemo::refMemo(int i) const
-{
-    return (i >= 0 && i < kRefSlots) ? mRefMemo[i] : nullptr;
-}
-
-QToolButton *TfrmMemo::refButton(int i) const
-{
-    return (i >= 0 && i < kRefSlots) ? mRefButtons[i] : nullptr;
-}
-
-// ---- Search ----
-
 // Windows that are still to come keep their buttons and menu items, disabled and saying so, so
 // that nothing opens an empty window. Each entry goes when its window is built.
 void TfrmMemo::MarkUnbuiltWindows()
 {
     const QString later = QStringLiteral("（準備中：この画面はまだ使えません）");
-    QList<QToolButton *> buttons{ToolButton1, ToolButton30, ToolButton28, ToolButton18,
-                                 findChild<QToolButton *>(QStringLiteral("ToolButton24"))};
-    for (QToolButton *b : mRefButtons)
-        buttons << b;
+    const QList<QToolButton *> buttons{ToolButton1, ToolButton28, ToolButton18,
+                                       findChild<QToolButton *>(QStringLiteral("ToolButton24"))};
     for (QToolButton *b : buttons) {
         if (!b)
             continue;
         b->setEnabled(false);
         b->setToolTip(b->toolTip() + later);
     }
-    static const QStringList kMenuItems{QStringLiteral("文字列検索..."), QStringLiteral("次を検索"),
-                                        QStringLiteral("予定一覧の表示(&S)...")};
+    static const QStringList kMenuItems{QStringLiteral("予定一覧の表示(&S)...")};
     for (QAction *a : findChildren<QAction *>()) {
         if (kMenuItems.contains(a->text())) {
             a->setEnabled(false);
@@ -981,15 +872,6 @@ void TfrmMemo::MarkUnbuiltWindows()
         }
     }
 }
-
-void TfrmMemo::StartSearch()
-{
-    if (!ToolButton30->isEnabled())
-        return;
-    emit searchRequested();
-}
-
-void TfrmMemo::SearchNextClick() {}
 
 // ---- Status bar ----
 

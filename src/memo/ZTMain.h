@@ -1,7 +1,8 @@
 #pragma once
-// The main window: memo tabs, reference pane, calendar column, toolbars, clock panel and status
-// bar. It keeps the window's state and handlers; the rules live in the memo store (MemoStore.h)
-// and the command helpers (MemoCommands.h).
+// The main window: memo tabs, toolbars, clock panel and status bar; it places the reference pane
+// (RefPane.h) and the calendar column (CalendarPane.h). It keeps the window's state and handlers;
+// the rules live in the memo store (MemoStore.h), the command helpers (MemoCommands.h) and the
+// search (TextSearch.h).
 #include <QFont>
 #include <QKeyCombination>
 #include <QList>
@@ -34,9 +35,12 @@ class QToolButton;
 namespace zt {
 
 class IHotKeyBackend;
+class MemoSearch;
+struct SearchHit;
 class TMultiRowTabBar;
 class TrayController;
 class TCalendarPane;
+class TRefPane;
 
 // ---- The main window ----
 struct MainWindowSeams {
@@ -61,7 +65,9 @@ Q_SIGNALS:
     void settingsRequested();
     void balloonListRequested();
     void runTimeReportRequested();
-    void searchRequested();
+    // The search dialog, its field preset with this text; when it is confirmed the program runs
+    // SearchNextClick().
+    void searchRequested(const QString &sPreset);
     void scheduleListRequested();
     void holidayListRequested();
     // A new schedule on this day (a double-click in the calendar).
@@ -181,18 +187,11 @@ public:
     TCalendarPane *calendarPane() const { return mpCalendarPane; }
     void ApplyCalendarPane();                // ToolButton3
 
-    // ---- Reference pane (filled by the reference files) ----
-    void LoadRefFiles();                     // stored reference files, at start-up
-    void ApplyRefPane();                     // ToolButton4
-    void ShowRefPane();
-    void ToggleRefFile(int i);
-    void SaveRefPositions();
-    void RestoreRefPositions();
-    QPlainTextEdit *refMemo(int i) const;
-    QToolButton *refButton(int i) const;
-    QTabWidget *refTabs() const { return PageControlRef; }
+    // ---- Reference pane (its toolbar buttons, editors, files and positions) ----
+    TRefPane *refPane() const { return mpRefPane; }
 
-    // ---- Search (filled by the text search) ----
+    // ---- Search ----
+    MemoSearch &search() { return *mpSearch; }
     void StartSearch();                      // ToolButton30, Ctrl+F
     void SearchNextClick();                  // F3
 
@@ -244,7 +243,6 @@ private:
     void BuildToolBar();
     void BuildClockPanel();
     void BuildMemoArea();
-    void BuildRefPane();
     void BuildCalendarColumn();
     void BuildStatusBar();
     void BuildMemoMenu();
@@ -257,7 +255,7 @@ private:
     void applyPaneSizes();
     void installKeyFilter();
     void reportError(const QString &text);
-    void WriteFileOutput(const QString &path, const QString &text, bool bAskAppend);
+    void selectSearchHit(const SearchHit &hit);
     void runAfterStoreCommand();
 
     // Seams
@@ -271,6 +269,7 @@ private:
     IProgramLauncher *mPrograms = nullptr;
 
     std::unique_ptr<MemoStore> mpStore;
+    std::unique_ptr<MemoSearch> mpSearch;
     IHotKeyBackend *mHotKeys = nullptr;
     std::unique_ptr<TrayController> mpTray;
 
@@ -278,10 +277,7 @@ private:
     QToolBar *ToolBar1 = nullptr;
     QToolButton *ToolButton1 = nullptr, *ToolButton26 = nullptr, *ToolButton30 = nullptr,
                 *ToolButton3 = nullptr, *ToolButton2 = nullptr, *ToolButton28 = nullptr,
-                *ToolButton31 = nullptr, *ToolButton4 = nullptr, *ToolButton18 = nullptr,
-                *ToolButton17 = nullptr;
-    std::array<QToolButton *, kRefSlots> mRefButtons{};
-    QList<QAction *> mRefButtonActions;
+                *ToolButton31 = nullptr, *ToolButton18 = nullptr, *ToolButton17 = nullptr;
     QToolBar *ToolBar2 = nullptr;  // font toolbar
     QToolButton *ToolButton33 = nullptr, *ToolButton34 = nullptr, *ToolButton35 = nullptr,
                 *ToolButton36 = nullptr;
@@ -294,8 +290,7 @@ private:
     QTabWidget *PageControl2 = nullptr;
     TMultiRowTabBar *mpTabRows = nullptr;
     std::array<TMemoEdit *, kMemoSlots> mMemo{};
-    QTabWidget *PageControlRef = nullptr;
-    std::array<QPlainTextEdit *, kRefSlots> mRefMemo{};
+    TRefPane *mpRefPane = nullptr;
     QPlainTextEdit *memDayInfo = nullptr;
     TCalendarPane *mpCalendarPane = nullptr;
     std::array<QLabel *, 6> mStatus{};

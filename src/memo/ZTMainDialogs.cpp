@@ -20,6 +20,17 @@ QString QtMainDialogs::saveTextFileName(QWidget *parent)
     return dlg.selectedFiles().constFirst();
 }
 
+QString QtMainDialogs::openTextFileName(QWidget *parent)
+{
+    QFileDialog dlg(parent, QStringLiteral("テキストファイルを開く（参照モード）"));
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setNameFilters({QStringLiteral("テキストファイル(*.txt)"), QStringLiteral("すべてのファイル(*)")});
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
+}
+
 QString QtMainDialogs::inputBox(QWidget *parent, const QString &caption, const QString &prompt,
                                 const QString &sDefault)
 {

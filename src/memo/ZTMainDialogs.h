@@ -14,6 +14,7 @@ public:
                      const QString &sDefault) override;
     bool chooseFont(QWidget *parent, QFont &font) override;
     bool chooseColor(QWidget *parent, QColor &color) override;
+    QString openTextFileName(QWidget *parent) override;
 };
 
 }  // namespace zt

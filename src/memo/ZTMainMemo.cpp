@@ -18,6 +18,8 @@
 #include "memo/ZTMain.h"
 
 #include "memo/CalendarPane.h"
+#include "memo/RefPane.h"
+#include "memo/TextSearch.h"
 #include "memo/ZTMainIcons.h"
 #include "memo/ZTMainTabs.h"
 #include "platform/Clock.h"
@@ -174,7 +176,7 @@ void TfrmMemo::AutoSaveMemos()
         return;
     }
     mpStore->AutoSaveMemos();
-    SaveRefPositions();
+    mpRefPane->SaveRefPositions();
 }
 
 void TfrmMemo::AppDeactivate()
@@ -493,6 +495,53 @@ void TfrmMemo::StartCalculator()
     mPrograms->start(program);
 }
 
+// ---- Search ----
+
+void TfrmMemo::StartSearch()
+{
+    // The selection of the current memo, else the last search string. The field holds one line.
+    TMemoEdit *m = currentMemoEdit();
+    QString preset = m ? selectionOf(m).section(u'\n', 0, 0) : QString();
+    if (preset.isEmpty())
+        preset = mpSearch->options().key;
+    emit searchRequested(preset);
+}
+
+void TfrmMemo::SearchNextClick()
+{
+    // The store's texts are searched (every editor's edits handed over first), so a memo whose
+    // editor shows nothing yet is searched all the same.
+    memoSyncToStore();
+    TMemoEdit *m = currentMemoEdit();
+    const int caret = m ? m->textCursor().selectionStart() : 0;
+    const std::optional<SearchHit> hit = mpSearch->FindNext(
+        [this](int i) { return mpStore->text(i); }, CurrentMemo(), caret, ShowMemoCount());
+    if (!hit) {
+        mBoxes->show(NotFoundMessage(mpSearch->options().key), QString(), BoxIcon::Warning, BoxButtons::Ok);
+        return;
+    }
+    selectSearchHit(*hit);
+}
+
+void TfrmMemo::selectSearchHit(const SearchHit &hit)
+{
+    if (hit.memo != CurrentMemo()) {
+        mpStore->setCurrentMemo(hit.memo);
+        memoCurrentChanged(hit.memo);
+        UpdateDeleteButton();
+    }
+    TMemoEdit *m = memo(hit.memo);
+    if (!m)
+        return;
+    QTextCursor c(m->document());
+    const int last = m->document()->characterCount() - 1;
+    c.setPosition(qBound(0, hit.start, last));
+    c.setPosition(qBound(0, hit.start + hit.length, last), QTextCursor::KeepAnchor);
+    m->setTextCursor(c);
+    m->ensureCursorVisible();
+    m->setFocus();
+}
+
 // ---- Fonts, colours, names ----
 
 void TfrmMemo::FontSizeUp() { mpStore->FontSizeUp(); }
@@ -542,11 +591,7 @@ void TfrmMemo::ApplyWordWrap()
     gbWordWrapMemo = ReadSettingInteger(REG_WordWrapMemo) == 1;
     for (TMemoEdit *m : mMemo)
         m->setWordWrap(gbWordWrapMemo);
-    const bool bWrapRef = ReadSettingInteger(REG_WordWrapRef) == 1;
-    for (QPlainTextEdit *e : mRefMemo) {
-        e->setLineWrapMode(bWrapRef ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-        e->setHorizontalScrollBarPolicy(bWrapRef ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    }
+    mpRefPane->ApplyWordWrap();
 }
 
 void TfrmMemo::ShowMemoStatus()

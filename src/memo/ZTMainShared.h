@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 
+#include "memo/RefFiles.h"
 #include "settings/ZTIniFile.h"
 
 class QWidget;
@@ -27,8 +28,6 @@ extern bool gbWordWrapMemo;        // REG_WordWrapMemo = 1
 extern QString gsCalendarMonthFormat;  // REG_CalendarMonthFormat (calendar pane)
 extern int gnGradationType;            // REG_CalendarGradationType, 0 ... 3 (calendar pane)
 extern bool gbMessageShowing;      // a schedule message box of the reminder loop is open
-
-constexpr int kRefSlots = 10;
 
 // ---- Colours and fonts as the settings file keeps them ----
 // 0x00BBGGRR, or 0xFF0000nn for system colour nn (mapped to the desktop palette).
@@ -74,6 +73,8 @@ public:
                              const QString &sDefault) = 0;
     virtual bool chooseFont(QWidget *parent, QFont &font) = 0;
     virtual bool chooseColor(QWidget *parent, QColor &color) = 0;
+    // Open dialog for a text file (a reference file); empty when cancelled.
+    virtual QString openTextFileName(QWidget * /*parent*/) { return QString(); }
 };
 
 }  // namespace zt

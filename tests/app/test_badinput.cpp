@@ -1,6 +1,6 @@
 // Every file of the bad-input corpus (tests/data/bad), plus a 10 MB line and a FIFO made here, is
 // loaded by every reader of the program: the memo store, the settings store, the schedule store,
-// the holiday table, the holiday list and the diary. Each must return (a FIFO must never block), keep every line it
+// the holiday table, the holiday list, the diary and the reference files. Each must return (a FIFO must never block), keep every line it
 // can read, and leave the file byte for byte as it was after a load and a save with no edit.
 #include <QDir>
 #include <QFile>
@@ -18,6 +18,7 @@
 #include "holiday/HolidayList.h"
 #include "memo/MemoFakes.h"
 #include "memo/MemoStore.h"
+#include "memo/RefFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/TextCodec.h"
 #include "settings/IniFile.h"
@@ -27,7 +28,7 @@ using namespace zt;
 
 namespace {
 
-enum class Reader { Memo, Settings, Schedule, Holiday, HolidayList, Diary };
+enum class Reader { Memo, Settings, Schedule, Holiday, HolidayList, Diary, Reference };
 
 const char *readerName(Reader r)
 {
@@ -38,6 +39,7 @@ const char *readerName(Reader r)
     case Reader::Holiday: return "holiday";
     case Reader::HolidayList: return "holidaylist";
     case Reader::Diary: return "diary";
+    case Reader::Reference: return "reference";
     }
     return "?";
 }
@@ -113,6 +115,7 @@ private:
     void holiday(const QString &path, const QByteArray &bytes, bool readable, const QString &file);
     void holidayList(const QString &path, const QByteArray &bytes, bool readable);
     void diary(const QString &root, const QString &path, const QByteArray &bytes, bool readable);
+    void reference(const QString &path, const QByteArray &bytes, bool readable);
 };
 
 void TestBadInput::load_data()
@@ -123,7 +126,7 @@ void TestBadInput::load_data()
     QVERIFY(files.size() >= 10);
     files << kHugeLine << kFifo;
     for (Reader r : {Reader::Memo, Reader::Settings, Reader::Schedule, Reader::Holiday, Reader::HolidayList,
-                     Reader::Diary}) {
+                     Reader::Diary, Reader::Reference}) {
         for (const QString &f : files)
             QTest::addRow("%s %s", readerName(r), qPrintable(f)) << r << f;
     }
@@ -148,6 +151,7 @@ void TestBadInput::load()
         QVERIFY(QDir().mkpath(root + QStringLiteral("/202412")));
         path = DiaryFileName(root, QDate(2024, 12, 15));
         break;
+    case Reader::Reference: path = dir.filePath(QStringLiteral("reference.txt")); break;
     }
 
     QByteArray bytes;
@@ -171,6 +175,7 @@ void TestBadInput::load()
     case Reader::Holiday: holiday(path, bytes, !fifo, file); break;
     case Reader::HolidayList: holidayList(path, bytes, !fifo); break;
     case Reader::Diary: diary(root, path, bytes, !fifo); break;
+    case Reader::Reference: reference(path, bytes, !fifo); break;
     }
     if (QTest::currentTestFailed())
         return;
@@ -207,6 +212,25 @@ void TestBadInput::memo(const QString &path, const QByteArray &bytes, bool reada
     }
     store.SaveMemos(kMemoSlots);
     QCOMPARE(store.ReloadChangedMemos(), 0);
+}
+
+// A reference file is only read: its text is every line of the file, and it is never written.
+void TestBadInput::reference(const QString &path, const QByteArray &bytes, bool readable)
+{
+    test::FakeMemoSettings settings;
+    RefFileSet files(&settings);
+    const RefFileText r = files.Open(0, path);
+    if (!readable) {
+        QVERIFY(!r.ok);
+        QVERIFY(!r.missing);
+        QVERIFY(!r.error.isEmpty());  // said, not silently empty
+        QVERIFY(!files.isOpen(0));
+        return;
+    }
+    QVERIFY(r.ok);
+    QCOMPARE(r.text, MemoStore::normalizeLineBreaks(decodeText(bytes).text));
+    for (const QString &l : goodLines(splitLines(decodeText(bytes).text)))
+        QVERIFY(r.text.contains(l));
 }
 
 void TestBadInput::settingsStore(const QString &path, const QByteArray &bytes, bool readable,

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "fakes/ScriptedBoxes.h"
+#include "fakes/RecordingUrls.h"
 #include "TempDataFolder.h"
 #include <QFile>
 #include <QMenu>
@@ -43,16 +44,6 @@ public:
     }
     bool chooseFont(QWidget *, QFont &) override { return false; }
     bool chooseColor(QWidget *, QColor &) override { return false; }
-};
-
-class RecordingUrls : public IUrlOpener {
-public:
-    QStringList opened;
-    bool open(const QString &url) override
-    {
-        opened << url;
-        return true;
-    }
 };
 
 class FakePrograms : public IProgramLauncher {
@@ -684,15 +675,13 @@ void TestMainWindow::closeRequest()
     QCOMPARE(ReadSettingInteger(REG_MainFrameWidth), ends ? w->width() : 0);
 }
 
-// Windows still to come: their buttons and menu items are disabled and say so, and neither a
-// click nor a key opens an empty window.
+// Windows still to come: their buttons and menu items are disabled and say so.
 void TestMainWindow::unbuiltWindowsStayShut()
 {
     Fixture fx;
     TfrmMemo *w = fx.create();
     QVERIFY(fx.showActive());
-    const QStringList names{"ToolButton1", "ToolButton30", "ToolButton28", "ToolButton18",
-                            "ToolButton24", "ToolButton6", "ToolButton15"};
+    const QStringList names{"ToolButton1", "ToolButton28", "ToolButton18", "ToolButton24"};
     for (const QString &name : names) {
         auto *b = w->findChild<QToolButton *>(name);
         QVERIFY2(b, qPrintable(name));
@@ -701,21 +690,17 @@ void TestMainWindow::unbuiltWindowsStayShut()
     }
     int disabledItems = 0;
     for (QAction *a : w->findChildren<QAction *>()) {
-        if (a->text().contains(QStringLiteral("検索")) || a->text().contains(QStringLiteral("予定一覧の表示"))) {
+        if (a->text().contains(QStringLiteral("予定一覧の表示"))) {
             QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
             ++disabledItems;
         }
     }
-    QCOMPARE(disabledItems, 3);
-    // The holiday list is built: its button and menu item open it.
-    auto *holidays = w->findChild<QToolButton *>(QStringLiteral("ToolButton25"));
-    QVERIFY(holidays && holidays->isEnabled());
-    QVERIFY(!holidays->toolTip().contains(QStringLiteral("準備中")));
-
-    QTest::keyClick(w->currentMemoEdit(), Qt::Key_F, Qt::ControlModifier);
-    QTest::keyClick(w->currentMemoEdit(), Qt::Key_F3);
-    for (QWidget *top : QApplication::topLevelWidgets())
-        QVERIFY2(top == w || !top->isVisible() || !qobject_cast<QDialog *>(top), qPrintable(top->windowTitle()));
+    QCOMPARE(disabledItems, 1);
+    // Built windows are not marked.
+    for (const QString &name : QStringList{"ToolButton25", "ToolButton30", "ToolButton4", "ToolButton6", "ToolButton15"}) {
+        auto *b = w->findChild<QToolButton *>(name);
+        QVERIFY2(b && b->isEnabled() && !b->toolTip().contains(QStringLiteral("準備中")), qPrintable(name));
+    }
 }
 
 QTEST_MAIN(TestMainWindow)

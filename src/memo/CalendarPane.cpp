@@ -504,13 +504,11 @@ void TCalendarPane::ToggleCalendarList()
     WriteSettingInteger(REG_CalendarShowFormat, KWCalendar1->List() ? 1 : 0);
 }
 
+// The list tells the program when it wrote the schedule file; the program then has this pane
+// take the file in (CheckOutsideChanges).
 void TCalendarPane::ShowScheduleList()
 {
     emit scheduleListRequested();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ReloadSchedules();
-    UpdateDayInfo();
-    QApplication::restoreOverrideCursor();
 }
 
 void TCalendarPane::ShowHolidayList()

@@ -107,20 +107,18 @@ void TfrmScheduleList::BuildWindow()
     Grid1->horizontalHeader()->setStretchLastSection(false);
     Grid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QStringList titles;
+    int width = 4;
     for (int c = 0; c < kScheduleListColumns; ++c) {
         titles << ScheduleListTitle(c);
-        const int w = ScheduleListColumnWidth(c);
+        const int w = ColumnWidthFor(c);
         if (w < 0)
             Grid1->setColumnHidden(c, true);
         else
             Grid1->setColumnWidth(c, w);
+        width += qMax(0, w);
     }
     Grid1->setHorizontalHeaderLabels(titles);
     root->addWidget(Grid1);
-
-    int width = 4;
-    for (int c = 0; c < kScheduleListColumns; ++c)
-        width += qMax(0, ScheduleListColumnWidth(c));
     resize(width + 24, 360);
 
     connect(ToolButton1, &QToolButton::clicked, this, [this] { ToolButton1Click(); });
@@ -135,6 +133,28 @@ void TfrmScheduleList::BuildWindow()
     });
     connect(Grid1, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int, int) { gridCurrentChanged(row); });
+}
+
+// The widths were chosen for the fonts of another desktop; a column is made wide enough for its
+// title and its longest usual text in the fonts here, so dates are not cut.
+int TfrmScheduleList::ColumnWidthFor(int nCol) const
+{
+    const int w = ScheduleListColumnWidth(nCol);
+    if (w < 0)
+        return w;
+    QString sample;
+    switch (nCol) {
+    case slcDistance: sample = QStringLiteral("99999日前"); break;
+    case slcNext: sample = QStringLiteral("2024/05/15(水) 00:00"); break;
+    case slcKindText: sample = QStringLiteral("月末：金"); break;
+    case slcLastDate: sample = QStringLiteral("2024/05/15(水)"); break;
+    default: break;
+    }
+    const QFontMetrics text(Grid1->font());
+    const QFontMetrics head(Grid1->horizontalHeader()->font());
+    constexpr int kPadding = 12;
+    return qMax(w, qMax(text.horizontalAdvance(sample), head.horizontalAdvance(ScheduleListTitle(nCol)))
+                       + kPadding);
 }
 
 // ---- Opening ----

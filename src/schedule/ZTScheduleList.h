@@ -75,6 +75,7 @@ protected:
 
 private:
     void BuildWindow();
+    int ColumnWidthFor(int nCol) const;
     void centreOnDesktop();
     void gridCurrentChanged(int nRow);
 

@@ -135,9 +135,11 @@ void TestScheduleListWindow::opensFarthestFirst()
     for (int c = 0; c < kScheduleListColumns; ++c) {
         QCOMPARE(fx.list->Grid1->isColumnHidden(c), ScheduleListColumnWidth(c) < 0);
         if (ScheduleListColumnWidth(c) > 0)
-            QCOMPARE(h->sectionSize(c), ScheduleListColumnWidth(c));
+            QVERIFY(h->sectionSize(c) >= ScheduleListColumnWidth(c));
     }
     QCOMPARE(h->sectionResizeMode(slcName), QHeaderView::Interactive);
+    // Wide enough for the nearest time, whatever the fonts.
+    QVERIFY(h->sectionSize(slcNext) > QFontMetrics(fx.list->Grid1->font()).horizontalAdvance(fx.gridText(1, slcNext)));
     // The sort buttons.
     fx.list->ToolButton6->click();
     QCOMPARE(fx.gridNames(), (QStringList{"体操", "会議", "旅行"}));

@@ -197,7 +197,10 @@ void TfrmScheduleList::RefreshGrid()
     Grid1->setRowCount(n);
     for (int r = 0; r < n; ++r) {
         const QStringList cells = mModel.RowCells(r + 1);
+        // The hidden columns live in the model; the view needs only the shown ones.
         for (int c = 0; c < kScheduleListColumns; ++c) {
+            if (Grid1->isColumnHidden(c))
+                continue;
             QTableWidgetItem *item = Grid1->item(r, c);
             if (!item) {
                 item = new QTableWidgetItem;

@@ -14,45 +14,7 @@ tomorrow=$(date -d "$E2E_NOW +1 day" +%Y%m%d)
 [ "$(date -d "$E2E_NOW" +%w)" -ne 6 ] || e2e_fail "pick an E2E_NOW that is not a Saturday"
 printf '/ e2e comment\r\n%s1000,10,0,0,0,%s,e2e\x97\x5c\x92\xe8\r\n' "$today" "$today" > "$E2E_APP/Schedule.dat"
 
-pixels() {  # pixels of the schedule colour (purple) in a rectangle of a screenshot
-  python3 - "$@" <<'PY'
-import subprocess, sys
-png, x0, y0, x1, y1 = sys.argv[1], *map(int, sys.argv[2:6])
-w, h = map(int, subprocess.check_output(["identify", "-format", "%w %h", png]).split())
-raw = subprocess.check_output(["convert", png, "-depth", "8", "rgb:-"])
-n = 0
-for y in range(max(0, y0), min(h, y1)):
-    for x in range(max(0, x0), min(w, x1)):
-        i = (y * w + x) * 3
-        n += (raw[i], raw[i + 1], raw[i + 2]) == (128, 0, 128)
-print(n)
-PY
-}
-selected() {  # centre of the selected (yellow) day in a rectangle
-  python3 - "$@" <<'PY'
-import subprocess, sys
-png, x0, y0, x1, y1 = sys.argv[1], *map(int, sys.argv[2:6])
-w, h = map(int, subprocess.check_output(["identify", "-format", "%w %h", png]).split())
-raw = subprocess.check_output(["convert", png, "-depth", "8", "rgb:-"])
-xs, ys = [], []
-for y in range(max(0, y0), min(h, y1)):
-    for x in range(max(0, x0), min(w, x1)):
-        i = (y * w + x) * 3
-        if raw[i] > 200 and raw[i + 1] > 200 and raw[i + 2] < 200:
-            xs.append(x); ys.append(y)
-if not xs:
-    sys.exit(1)
-print((min(xs) + max(xs)) // 2, min(ys) + 7, max(xs) - min(xs) + 1)
-PY
-}
-geometry() {
-  local info
-  info=$(xwininfo -id "$1")
-  WX=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
-  WY=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
-  WW=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
-  WH=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
-}
+purple() { img colour "$@" 128 0 128; }  # pixels of the schedule colour in a rectangle
 wait_for() {  # a visible window whose name starts with $1; prints its id
   local i id
   for i in $(seq 60); do
@@ -77,15 +39,17 @@ xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 1
 geometry "$win"
 e2e_shot "$E2E_DIR/start.png"
-cell=$(selected "$E2E_DIR/start.png" $((WX + WW - 200)) "$WY" $((WX + WW)) $((WY + WH))) ||
+box=$(img currentbox "$E2E_DIR/start.png" $((WX + WW - 200)) "$WY" $((WX + WW)) $((WY + WH))) ||
   fail "no selected day in the calendar"
-read -r cx cy cw <<<"$cell"
-# Tomorrow's cell is the next one to the right (cells are the selected box's width plus a gap).
-nx=$((cx + cw + 1))
+read -r bx0 by0 bx1 _ <<<"$box"
+cx=$(((bx0 + bx1) / 2))
+cy=$((by0 + 7))
+# Tomorrow's cell is the next one to the right (the cells are the selected box wide, 2 apart).
+nx=$((cx + bx1 - bx0 + 2))
 e2e_log "today at $cx,$cy, tomorrow at $nx"
-[ "$(pixels "$E2E_DIR/start.png" $((cx - 12)) $((cy - 9)) $((cx + 12)) $((cy + 9)))" -gt 2 ] ||
+[ "$(purple "$E2E_DIR/start.png" $((cx - 12)) $((cy - 9)) $((cx + 12)) $((cy + 9)))" -gt 2 ] ||
   fail "today shows no schedule mark"
-[ "$(pixels "$E2E_DIR/start.png" $((nx - 10)) $((cy - 9)) $((nx + 10)) $((cy + 9)))" -eq 0 ] ||
+[ "$(purple "$E2E_DIR/start.png" $((nx - 10)) $((cy - 9)) $((nx + 10)) $((cy + 9)))" -eq 0 ] ||
   fail "tomorrow shows a mark before any schedule"
 
 # The calendar's menu: 予定一覧の表示(&S)...
@@ -96,25 +60,8 @@ list=$(wait_for '予定一覧') || fail "the schedule list did not open"
 sleep 0.7
 e2e_shot "$E2E_DIR/list.png"
 geometry "$list"
-# The first data row, under the tool bar and the column titles.
-read -r lx ly <<<"$(python3 - "$E2E_DIR/list.png" "$WX" "$WY" "$WW" "$WH" <<'PY'
-import subprocess, sys
-png, x0, y0, ww, wh = sys.argv[1], *map(int, sys.argv[2:6])
-w, h = map(int, subprocess.check_output(["identify", "-format", "%w %h", png]).split())
-raw = subprocess.check_output(["convert", png, "-depth", "8", "rgb:-"])
-# The current row is drawn in the selection colour: the first line of the window's left quarter
-# whose pixels are mostly a saturated blue.
-for y in range(y0, min(h, y0 + wh)):
-    blue = 0
-    for x in range(x0, x0 + ww // 4):
-        i = (y * w + x) * 3
-        r, g, b = raw[i], raw[i + 1], raw[i + 2]
-        blue += b > 150 and r < 120
-    if blue > ww // 8:
-        print(x0 + ww // 2, y + 8)
-        break
-PY
-)"
+# The current row (the first, selected) of the list.
+read -r lx ly <<<"$(img selectedrow "$E2E_DIR/list.png" "$WX" "$WY" $((WX + WW / 4)) $((WY + WH)))" || true
 [ -n "${ly:-}" ] || fail "no current row in the list"
 xdotool mousemove "$lx" "$ly" click --repeat 2 --delay 60 1
 editor=$(wait_for '予定の修正') || fail "a double-click did not open the editor for the row"
@@ -144,9 +91,9 @@ text = open(sys.argv[1], "rb").read().decode("cp932")
 expected = "/ e2e comment\r\n%s1000,10,0,0,0,%s,e2e予定\r\n" % (sys.argv[2], sys.argv[2])
 assert text == expected, repr(text)
 PY
-[ "$(pixels "$E2E_DIR/moved.png" $((cx - 12)) $((cy - 9)) $((cx + 12)) $((cy + 9)))" -eq 0 ] ||
+[ "$(purple "$E2E_DIR/moved.png" $((cx - 12)) $((cy - 9)) $((cx + 12)) $((cy + 9)))" -eq 0 ] ||
   fail "today still shows the mark"
-[ "$(pixels "$E2E_DIR/moved.png" $((nx - 10)) $((cy - 9)) $((nx + 10)) $((cy + 9)))" -gt 2 ] ||
+[ "$(purple "$E2E_DIR/moved.png" $((nx - 10)) $((cy - 9)) $((nx + 10)) $((cy + 9)))" -gt 2 ] ||
   fail "the mark did not move to tomorrow"
 e2e_stop
 e2e_log "ok"

@@ -504,21 +504,9 @@ void TCalendarPane::ToggleCalendarList()
     WriteSettingInteger(REG_CalendarShowFormat, KWCalendar1->List() ? 1 : 0);
 }
 
-// The list tells the program when it wrote the schedule file; the program then has this pane
-// take the file in (CheckOutsideChanges).
-void TCalendarPane::ShowScheduleList()
-{
-    emit scheduleListRequested();
-}
-
-void TCalendarPane::ShowHolidayList()
-{
-    emit holidayListRequested();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ReloadHolidays();
-    UpdateDayInfo();
-    QApplication::restoreOverrideCursor();
-}
+// Each list tells the program when it wrote its file; the calendar then takes it in.
+void TCalendarPane::ShowScheduleList() { emit scheduleListRequested(); }
+void TCalendarPane::ShowHolidayList() { emit holidayListRequested(); }
 
 // ---- Mouse ----
 

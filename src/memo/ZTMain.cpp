@@ -962,8 +962,7 @@ QToolButton *TfrmMemo::refButton(int i) const
 void TfrmMemo::MarkUnbuiltWindows()
 {
     const QString later = QStringLiteral("（準備中：この画面はまだ使えません）");
-    QList<QToolButton *> buttons{ToolButton1, ToolButton30, ToolButton28, ToolButton18,
-                                 findChild<QToolButton *>(QStringLiteral("ToolButton25"))};
+    QList<QToolButton *> buttons{ToolButton1, ToolButton30, ToolButton28, ToolButton18};
     for (QToolButton *b : mRefButtons)
         buttons << b;
     for (QToolButton *b : buttons) {
@@ -972,8 +971,7 @@ void TfrmMemo::MarkUnbuiltWindows()
         b->setEnabled(false);
         b->setToolTip(b->toolTip() + later);
     }
-    static const QStringList kMenuItems{QStringLiteral("文字列検索..."), QStringLiteral("次を検索"),
-                                        QStringLiteral("休日一覧の表示(&H)...")};
+    static const QStringList kMenuItems{QStringLiteral("文字列検索..."), QStringLiteral("次を検索")};
     for (QAction *a : findChildren<QAction *>()) {
         if (kMenuItems.contains(a->text())) {
             a->setEnabled(false);

@@ -1,7 +1,8 @@
 // Every file of the bad-input corpus (tests/data/bad), plus a 10 MB line and a FIFO made here, is
 // loaded by every reader of the program: the memo store, the settings store, the schedule store,
-// the schedule list, the holiday table and the diary. Each must return (a FIFO must never block), keep every line it
-// can read, and leave the file byte for byte as it was after a load and a save with no edit.
+// the schedule list, the holiday table, the holiday list and the diary. Each must return (a FIFO
+// must never block), keep every line it can read, and leave the file byte for byte as it was after
+// a load and a save with no edit.
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -15,6 +16,7 @@
 #include "calendar/Diary.h"
 #include "calendar/Holidays.h"
 #include "calendar/Schedules.h"
+#include "holiday/HolidayList.h"
 #include "memo/MemoFakes.h"
 #include "memo/MemoStore.h"
 #include "platform/AtomicFile.h"
@@ -27,7 +29,7 @@ using namespace zt;
 
 namespace {
 
-enum class Reader { Memo, Settings, Schedule, ScheduleList, Holiday, Diary };
+enum class Reader { Memo, Settings, Schedule, ScheduleList, Holiday, HolidayList, Diary };
 
 const char *readerName(Reader r)
 {
@@ -37,6 +39,7 @@ const char *readerName(Reader r)
     case Reader::Schedule: return "schedule";
     case Reader::ScheduleList: return "schedule list";
     case Reader::Holiday: return "holiday";
+    case Reader::HolidayList: return "holidaylist";
     case Reader::Diary: return "diary";
     }
     return "?";
@@ -112,6 +115,7 @@ private:
     void schedule(const QString &path, const QByteArray &bytes, bool readable, const QString &file);
     void scheduleList(const QString &path, const QByteArray &bytes, bool readable);
     void holiday(const QString &path, const QByteArray &bytes, bool readable, const QString &file);
+    void holidayList(const QString &path, const QByteArray &bytes, bool readable);
     void diary(const QString &root, const QString &path, const QByteArray &bytes, bool readable);
 };
 
@@ -123,7 +127,7 @@ void TestBadInput::load_data()
     QVERIFY(files.size() >= 10);
     files << kHugeLine << kFifo;
     for (Reader r : {Reader::Memo, Reader::Settings, Reader::Schedule, Reader::ScheduleList,
-                     Reader::Holiday, Reader::Diary}) {
+                     Reader::Holiday, Reader::HolidayList, Reader::Diary}) {
         for (const QString &f : files)
             QTest::addRow("%s %s", readerName(r), qPrintable(f)) << r << f;
     }
@@ -143,7 +147,8 @@ void TestBadInput::load()
     case Reader::Settings: path = dir.filePath(QStringLiteral("zetto.ini")); break;
     case Reader::Schedule:
     case Reader::ScheduleList: path = dir.filePath(QStringLiteral("Schedule.dat")); break;
-    case Reader::Holiday: path = dir.filePath(QStringLiteral("Holiday.dat")); break;
+    case Reader::Holiday:
+    case Reader::HolidayList: path = dir.filePath(QStringLiteral("Holiday.dat")); break;
     case Reader::Diary:
         QVERIFY(QDir().mkpath(root + QStringLiteral("/202412")));
         path = DiaryFileName(root, QDate(2024, 12, 15));
@@ -170,6 +175,7 @@ void TestBadInput::load()
     case Reader::Schedule: schedule(path, bytes, !fifo, file); break;
     case Reader::ScheduleList: scheduleList(path, bytes, !fifo); break;
     case Reader::Holiday: holiday(path, bytes, !fifo, file); break;
+    case Reader::HolidayList: holidayList(path, bytes, !fifo); break;
     case Reader::Diary: diary(root, path, bytes, !fifo); break;
     }
     if (QTest::currentTestFailed())
@@ -357,6 +363,25 @@ void TestBadInput::holiday(const QString &path, const QByteArray &bytes, bool re
         QCOMPARE(good, 6);
     if (caseInsensitiveSorted(lines) == lines)
         QVERIFY(table.SaveHolidayFile().ok);
+}
+
+// The holiday list shows some lines and keeps all of them: closed without an edit, it writes
+// nothing; what it cannot read it never writes.
+void TestBadInput::holidayList(const QString &path, const QByteArray &bytes, bool readable)
+{
+    HolidayList list;
+    QCOMPARE(list.Load(path), readable);
+    if (!readable) {
+        QVERIFY(list.IsReadOnly());
+        QVERIFY(!list.LastReadError().isEmpty());
+        list.SetRow(-1, HolidayEntry{1, 2, 2024, 2024, QStringLiteral("x")});
+    } else {
+        QCOMPARE(list.FileLines(), splitLines(decodeText(bytes).text));
+        QVERIFY(!list.IsModified());
+    }
+    const HolidayList::SaveResult r = list.Save(QDateTime::currentDateTime());
+    QVERIFY(r.write.ok);
+    QVERIFY(!r.written);
 }
 
 void TestBadInput::diary(const QString &root, const QString &path, const QByteArray &bytes,

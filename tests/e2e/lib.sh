@@ -98,17 +98,27 @@ e2e_type_slowly() {
 
 e2e_shot() { import -window root "$1" 2>/dev/null || true; }
 
-# Screenshot helpers (tests/e2e/img.py): img COMMAND shot.png ARGS...
+# Looks at a screenshot (see img.py): e2e_img current|dark|red|colour PNG x0 y0 x1 y1 [r g b].
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-img() { python3 "$E2E_LIB_DIR/img.py" "$@"; }
+e2e_img() { python3 "$E2E_LIB_DIR/img.py" "$@"; }
 
-# The window's client rectangle on the screen: sets WX WY WW WH (xwininfo: xdotool's position
+# A window's client rectangle on the screen: sets WX WY WW WH (xwininfo: xdotool's position
 # counts the frame of some window managers twice).
-geometry() {
+e2e_geometry() {
   local info
   info=$(xwininfo -id "$1")
   WX=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
   WY=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
   WW=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
   WH=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
+}
+
+# Waits until no visible window's name matches the pattern; false after 5 seconds.
+e2e_wait_gone() {
+  local i
+  for i in $(seq 50); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
 }

@@ -14,6 +14,8 @@ mmdd=$(date -d "$E2E_NOW" +%m%d)
 # A holiday of the user's own on today's date (UTF-8 with a mark, as another tool would write it).
 printf '\xef\xbb\xbf%s,2000,2100,テスト休日\r\n' "$mmdd" > "$E2E_APP/Holiday.dat"
 
+img() { e2e_img "$@"; }
+geometry() { e2e_geometry "$@"; }
 # Status bar panel n (0 ... 4) as a rectangle "x0 y0 x1 y1": the panels are 180, 60, 40 (kanji
 # rokuyō), 180 and 60 pixels wide from the left edge, the bar is the window's last 20 pixels.
 panel() {
@@ -29,7 +31,7 @@ geometry "$win"
 e2e_shot "$E2E_DIR/start.png"
 cell=$(img current "$E2E_DIR/start.png" $((WX + WW - 200)) "$WY" $((WX + WW)) $((WY + WH))) ||
   fail "no selected day in the calendar"
-read -r cx cy <<<"$cell"
+read -r cx cy _ <<<"$cell"
 e2e_log "today's cell at $cx,$cy"
 
 # Select today, a holiday: panel 3 names it, panel 4 is empty.

@@ -14,6 +14,7 @@ tomorrow=$(date -d "$E2E_NOW +1 day" +%Y%m%d)
 [ "$(date -d "$E2E_NOW" +%w)" -ne 6 ] || e2e_fail "pick an E2E_NOW that is not a Saturday"
 printf '/ e2e comment\r\n%s1000,10,0,0,0,%s,e2e\x97\x5c\x92\xe8\r\n' "$today" "$today" > "$E2E_APP/Schedule.dat"
 
+img() { e2e_img "$@"; }
 purple() { img colour "$@" 128 0 128; }  # pixels of the schedule colour in a rectangle
 wait_for() {  # a visible window whose name starts with $1; prints its id
   local i id
@@ -24,20 +25,11 @@ wait_for() {  # a visible window whose name starts with $1; prints its id
   done
   return 1
 }
-wait_gone() {
-  local i
-  for i in $(seq 60); do
-    xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 e2e_start
 win=$(e2e_wait_window) || fail "no window named Zetto"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 sleep 1
-geometry "$win"
+e2e_geometry "$win"
 e2e_shot "$E2E_DIR/start.png"
 box=$(img currentbox "$E2E_DIR/start.png" $((WX + WW - 200)) "$WY" $((WX + WW)) $((WY + WH))) ||
   fail "no selected day in the calendar"
@@ -59,7 +51,7 @@ xdotool key s
 list=$(wait_for '予定一覧') || fail "the schedule list did not open"
 sleep 0.7
 e2e_shot "$E2E_DIR/list.png"
-geometry "$list"
+e2e_geometry "$list"
 # The current row (the first, selected) of the list.
 read -r lx ly <<<"$(img selectedrow "$E2E_DIR/list.png" "$WX" "$WY" $((WX + WW / 4)) $((WY + WH)))" || true
 [ -n "${ly:-}" ] || fail "no current row in the list"
@@ -67,19 +59,19 @@ xdotool mousemove "$lx" "$ly" click --repeat 2 --delay 60 1
 editor=$(wait_for '予定の修正') || fail "a double-click did not open the editor for the row"
 sleep 0.7
 e2e_shot "$E2E_DIR/editor.png"
-geometry "$editor"
+e2e_geometry "$editor"
 # 明日, beside the start date at the top of the editor.
 xdotool mousemove $((WX + 293)) $((WY + 21)) click 1
 sleep 0.5
 e2e_shot "$E2E_DIR/tomorrow.png"
 xdotool key Return
-wait_gone '予定の修正' || fail "the editor stayed open"
+e2e_wait_gone '^予定の修正' || fail "the editor stayed open"
 sleep 0.5
 e2e_shot "$E2E_DIR/modified.png"
 # Nothing is written before the list closes.
 grep -q "^$today" "$E2E_APP/Schedule.dat" || fail "the file changed before the list closed"
 xdotool key Escape
-wait_gone '予定一覧' || fail "Escape did not close the list"
+e2e_wait_gone '^予定一覧' || fail "Escape did not close the list"
 xdotool mousemove $((cx - 300)) $((cy + 200))
 sleep 1
 e2e_shot "$E2E_DIR/moved.png"

@@ -692,7 +692,7 @@ void TestMainWindow::unbuiltWindowsStayShut()
     TfrmMemo *w = fx.create();
     QVERIFY(fx.showActive());
     const QStringList names{"ToolButton1", "ToolButton30", "ToolButton28", "ToolButton18",
-                            "ToolButton25", "ToolButton6", "ToolButton15"};
+                            "ToolButton6", "ToolButton15"};
     for (const QString &name : names) {
         auto *b = w->findChild<QToolButton *>(name);
         QVERIFY2(b, qPrintable(name));
@@ -701,20 +701,22 @@ void TestMainWindow::unbuiltWindowsStayShut()
     }
     int disabledItems = 0;
     for (QAction *a : w->findChildren<QAction *>()) {
-        if (a->text().contains(QStringLiteral("検索")) || a->text().contains(QStringLiteral("休日一覧の表示"))) {
+        if (a->text().contains(QStringLiteral("検索"))) {
             QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
             ++disabledItems;
         }
     }
-    QCOMPARE(disabledItems, 3);
-    // The schedule list is built: its button and menu item work.
-    auto *listButton = w->findChild<QToolButton *>(QStringLiteral("ToolButton24"));
-    QVERIFY(listButton && listButton->isEnabled());
-    QVERIFY(!listButton->toolTip().contains(QStringLiteral("準備中")));
-    bool listItem = false;
-    for (QAction *a : w->findChildren<QAction *>())
-        listItem = listItem || (a->text() == QStringLiteral("予定一覧の表示(&S)...") && a->isEnabled());
-    QVERIFY(listItem);
+    QCOMPARE(disabledItems, 2);
+    // The schedule and holiday lists are built: their buttons and menu items work.
+    for (const QString &name : {QStringLiteral("ToolButton24"), QStringLiteral("ToolButton25")}) {
+        auto *b = w->findChild<QToolButton *>(name);
+        QVERIFY2(b && b->isEnabled(), qPrintable(name));
+        QVERIFY2(!b->toolTip().contains(QStringLiteral("準備中")), qPrintable(name));
+    }
+    for (QAction *a : w->findChildren<QAction *>()) {
+        if (a->text().contains(QStringLiteral("一覧の表示")))
+            QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+    }
 
     QTest::keyClick(w->currentMemoEdit(), Qt::Key_F, Qt::ControlModifier);
     QTest::keyClick(w->currentMemoEdit(), Qt::Key_F3);

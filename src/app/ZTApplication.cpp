@@ -12,6 +12,8 @@
 #include "balloon/ZTBalloonHintList.h"
 #include "holiday/ZTHoliday.h"
 #include "holiday/ZTHolidayList.h"
+#include "calendar/KWCalendar.h"
+#include "calendar/KWCalendarCore.h"
 #include "memo/CalendarPane.h"
 #include "memo/ZTMain.h"
 #include "memo/ZTSearch.h"
@@ -123,7 +125,31 @@ TfrmTerm &ZettoApplication::termDialog()
 
 TfrmScheduleList &ZettoApplication::scheduleList()
 {
-    return builtOnFirstUse(mScheduleList, [] { return std::make_unique<TfrmScheduleList>(); });
+    return builtOnFirstUse(mScheduleList, [this] {
+        ScheduleListSeams listSeams;
+        listSeams.isHoliday = [this](const QDate &d) {
+            return mMemo->calendarPane()->Calendar()->Core().Holidays().IsHoliday(d);
+        };
+        listSeams.newSchedule = [this] {
+            TfrmSchedule &editor = scheduleEditor();
+            editor.SetMode(1);
+            editor.exec();
+        };
+        listSeams.modifySchedule = [this](const ScheduleFields &f) {
+            TfrmSchedule &editor = scheduleEditor();
+            editor.SetMode(1);
+            editor.SetScheduleData(f.nLine, f.sYYYYMMDD, f.nHH, f.nNN, f.nAlarm, f.nOpen, f.nLoop,
+                                   f.nKind, f.nYYYY2, f.nMM2, f.nDD2, f.sName, f.sURL, f.bAllDay);
+            editor.exec();
+        };
+        auto list = std::make_unique<TfrmScheduleList>(listSeams);
+        // The calendar takes in the file the list wrote, as it takes in one changed outside.
+        connect(list.get(), &TfrmScheduleList::scheduleFileWritten, this, [this] {
+            mMemo->calendarPane()->ReloadSchedules();
+            mMemo->calendarPane()->UpdateDayInfo();
+        });
+        return list;
+    });
 }
 
 TfrmSchedule &ZettoApplication::scheduleEditor()

@@ -504,16 +504,8 @@ void TCalendarPane::ToggleCalendarList()
     WriteSettingInteger(REG_CalendarShowFormat, KWCalendar1->List() ? 1 : 0);
 }
 
-void TCalendarPane::ShowScheduleList()
-{
-    emit scheduleListRequested();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ReloadSchedules();
-    UpdateDayInfo();
-    QApplication::restoreOverrideCursor();
-}
-
-// The list tells the program when it wrote the file; the calendar then takes it in.
+// Each list tells the program when it wrote its file; the calendar then takes it in.
+void TCalendarPane::ShowScheduleList() { emit scheduleListRequested(); }
 void TCalendarPane::ShowHolidayList() { emit holidayListRequested(); }
 
 // ---- Mouse ----

@@ -856,15 +856,14 @@ void TfrmMemo::ApplyCalendarPane()
 void TfrmMemo::MarkUnbuiltWindows()
 {
     const QString later = QStringLiteral("（準備中：この画面はまだ使えません）");
-    const QList<QToolButton *> buttons{ToolButton1, ToolButton28, ToolButton18,
-                                       findChild<QToolButton *>(QStringLiteral("ToolButton24"))};
+    const QList<QToolButton *> buttons{ToolButton1, ToolButton28, ToolButton18};
     for (QToolButton *b : buttons) {
         if (!b)
             continue;
         b->setEnabled(false);
         b->setToolTip(b->toolTip() + later);
     }
-    static const QStringList kMenuItems{QStringLiteral("予定一覧の表示(&S)...")};
+    static const QStringList kMenuItems;
     for (QAction *a : findChildren<QAction *>()) {
         if (kMenuItems.contains(a->text())) {
             a->setEnabled(false);

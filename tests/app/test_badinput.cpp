@@ -1,7 +1,8 @@
 // Every file of the bad-input corpus (tests/data/bad), plus a 10 MB line and a FIFO made here, is
 // loaded by every reader of the program: the memo store, the settings store, the schedule store,
-// the holiday table, the holiday list, the diary and the reference files. Each must return (a FIFO must never block), keep every line it
-// can read, and leave the file byte for byte as it was after a load and a save with no edit.
+// the schedule list, the holiday table, the holiday list, the diary and the reference files. Each
+// must return (a FIFO must never block), keep every line it can read, and leave the file byte for
+// byte as it was after a load and a save with no edit.
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -21,6 +22,7 @@
 #include "memo/RefFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/TextCodec.h"
+#include "schedule/ScheduleList.h"
 #include "settings/IniFile.h"
 #include "settings/ZTIniFile.h"
 
@@ -28,7 +30,7 @@ using namespace zt;
 
 namespace {
 
-enum class Reader { Memo, Settings, Schedule, Holiday, HolidayList, Diary, Reference };
+enum class Reader { Memo, Settings, Schedule, ScheduleList, Holiday, HolidayList, Diary, Reference };
 
 const char *readerName(Reader r)
 {
@@ -36,6 +38,7 @@ const char *readerName(Reader r)
     case Reader::Memo: return "memo";
     case Reader::Settings: return "settings";
     case Reader::Schedule: return "schedule";
+    case Reader::ScheduleList: return "schedule list";
     case Reader::Holiday: return "holiday";
     case Reader::HolidayList: return "holidaylist";
     case Reader::Diary: return "diary";
@@ -112,6 +115,7 @@ private:
     void memo(const QString &path, const QByteArray &bytes, bool readable);
     void settingsStore(const QString &path, const QByteArray &bytes, bool readable, const QString &file);
     void schedule(const QString &path, const QByteArray &bytes, bool readable, const QString &file);
+    void scheduleList(const QString &path, const QByteArray &bytes, bool readable);
     void holiday(const QString &path, const QByteArray &bytes, bool readable, const QString &file);
     void holidayList(const QString &path, const QByteArray &bytes, bool readable);
     void diary(const QString &root, const QString &path, const QByteArray &bytes, bool readable);
@@ -125,8 +129,8 @@ void TestBadInput::load_data()
     QStringList files = QDir(QStringLiteral(ZETTO_TEST_DATA "/bad")).entryList(QDir::Files, QDir::Name);
     QVERIFY(files.size() >= 10);
     files << kHugeLine << kFifo;
-    for (Reader r : {Reader::Memo, Reader::Settings, Reader::Schedule, Reader::Holiday, Reader::HolidayList,
-                     Reader::Diary, Reader::Reference}) {
+    for (Reader r : {Reader::Memo, Reader::Settings, Reader::Schedule, Reader::ScheduleList,
+                     Reader::Holiday, Reader::HolidayList, Reader::Diary, Reader::Reference}) {
         for (const QString &f : files)
             QTest::addRow("%s %s", readerName(r), qPrintable(f)) << r << f;
     }
@@ -144,7 +148,8 @@ void TestBadInput::load()
     switch (reader) {
     case Reader::Memo: path = dir.filePath(QStringLiteral("zetto.zte")); break;
     case Reader::Settings: path = dir.filePath(QStringLiteral("zetto.ini")); break;
-    case Reader::Schedule: path = dir.filePath(QStringLiteral("Schedule.dat")); break;
+    case Reader::Schedule:
+    case Reader::ScheduleList: path = dir.filePath(QStringLiteral("Schedule.dat")); break;
     case Reader::Holiday:
     case Reader::HolidayList: path = dir.filePath(QStringLiteral("Holiday.dat")); break;
     case Reader::Diary:
@@ -172,6 +177,7 @@ void TestBadInput::load()
     case Reader::Memo: memo(path, bytes, !fifo); break;
     case Reader::Settings: settingsStore(path, bytes, !fifo, file); break;
     case Reader::Schedule: schedule(path, bytes, !fifo, file); break;
+    case Reader::ScheduleList: scheduleList(path, bytes, !fifo); break;
     case Reader::Holiday: holiday(path, bytes, !fifo, file); break;
     case Reader::HolidayList: holidayList(path, bytes, !fifo); break;
     case Reader::Diary: diary(root, path, bytes, !fifo); break;
@@ -319,6 +325,33 @@ void TestBadInput::schedule(const QString &path, const QByteArray &bytes, bool r
         QVERIFY(store.SaveScheduleFile().ok);
         QCOMPARE(store.ScheduleDatas(), lines);
     }
+}
+
+// The list opens every file it can read, shows each record once with its nearest occurrence, keeps
+// every other line, and writes nothing on a close with no edit; an unreadable file it never writes.
+void TestBadInput::scheduleList(const QString &path, const QByteArray &bytes, bool readable)
+{
+    ScheduleListModel list([](const QDate &) { return false; });
+    QCOMPARE(list.Open(path), readable);
+    if (!readable) {
+        QVERIFY(!list.LoadError().isEmpty());
+        list.SetSchedule2(true, -1, QStringLiteral("20240101"), 0, 0, 0, 0, 0, 0, 2024, 1, 1,
+                          QStringLiteral("x"), QString(), false);
+        QVERIFY(!list.Save().ok);
+        return;
+    }
+    const QStringList lines = splitLines(decodeText(bytes).text);
+    QCOMPARE(caseInsensitiveSorted(list.FileLines()), caseInsensitiveSorted(lines));
+    int records = 0;
+    for (const QString &l : lines) {
+        ScheduleLine rec;
+        records += ParseScheduleLine(l, &rec);
+    }
+    QCOMPARE(list.DataRowCount(), records);
+    for (int r = 1; r < list.RowCount(); ++r)
+        QVERIFY2(!list.Cell(r, slcNext).isEmpty(), qPrintable(list.Cell(r, slcName)));
+    const ScheduleListModel::SaveResult saved = list.Save();
+    QVERIFY(saved.ok && !saved.written);
 }
 
 void TestBadInput::holiday(const QString &path, const QByteArray &bytes, bool readable,

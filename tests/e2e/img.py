@@ -37,3 +37,17 @@ elif cmd == "red":  # pixels of the holiday colour (red, antialiased) in a recta
 elif cmd == "colour":  # pixels of one colour in a rectangle
     r, g, b = map(int, sys.argv[7:10])
     print(count(img, lambda R, G, B: (R, G, B) == (r, g, b), *rect))
+elif cmd == "currentbox":  # the selected (yellow) day as "x0 y0 x1 y1"
+    p = list(pixels(img, yellow, *rect))
+    if not p:
+        sys.exit(1)
+    xs, ys = [x for x, _ in p], [y for _, y in p]
+    print(min(xs), min(ys), max(xs), max(ys))
+elif cmd == "selectedrow":  # a point in the first selected (blue) row of a list
+    x0, y0, x1, y1 = rect
+    for y in range(y0, y1):
+        if count(img, lambda r, g, b: b > 150 and r < 120, x0, y, x1, y + 1) > (x1 - x0) // 2:
+            print((x0 + x1) // 2, y + 8)
+            break
+    else:
+        sys.exit(1)

@@ -681,23 +681,24 @@ void TestMainWindow::unbuiltWindowsStayShut()
     Fixture fx;
     TfrmMemo *w = fx.create();
     QVERIFY(fx.showActive());
-    const QStringList names{"ToolButton1", "ToolButton28", "ToolButton18", "ToolButton24"};
+    const QStringList names{"ToolButton1", "ToolButton28", "ToolButton18"};
     for (const QString &name : names) {
         auto *b = w->findChild<QToolButton *>(name);
         QVERIFY2(b, qPrintable(name));
         QVERIFY2(!b->isEnabled(), qPrintable(name));
         QVERIFY2(b->toolTip().contains(QStringLiteral("準備中")), qPrintable(name));
     }
-    int disabledItems = 0;
+    int builtItems = 0;
     for (QAction *a : w->findChildren<QAction *>()) {
-        if (a->text().contains(QStringLiteral("予定一覧の表示"))) {
-            QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
-            ++disabledItems;
+        if (a->text().contains(QStringLiteral("一覧の表示")) || a->text().contains(QStringLiteral("検索"))) {
+            QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+            ++builtItems;
         }
     }
-    QCOMPARE(disabledItems, 1);
+    QVERIFY(builtItems >= 4);  // 予定一覧, 休日一覧, 文字列検索, 次を検索
     // Built windows are not marked.
-    for (const QString &name : QStringList{"ToolButton25", "ToolButton30", "ToolButton4", "ToolButton6", "ToolButton15"}) {
+    for (const QString &name : QStringList{"ToolButton24", "ToolButton25", "ToolButton30", "ToolButton4",
+                                           "ToolButton6", "ToolButton15"}) {
         auto *b = w->findChild<QToolButton *>(name);
         QVERIFY2(b && b->isEnabled() && !b->toolTip().contains(QStringLiteral("準備中")), qPrintable(name));
     }

@@ -219,6 +219,14 @@ void ZettoApplication::OpenScheduleEditor(const QDate &day)
     editor.exec();
 }
 
+void ZettoApplication::BalloonHintFormatChanged()
+{
+    if (mBalloonHintList)
+        mBalloonHintList->ShowList();
+    else
+        mBalloonHints->ShowList();
+}
+
 int runZetto(int argc, char *argv[])
 {
     QApplication app(argc, argv);

@@ -62,6 +62,9 @@ public:
 
     // Opens the schedule editor for a new record on this day (the calendar's double-click).
     void OpenScheduleEditor(const QDate &day);
+    // The balloon time format (gsFormatHHNN) changed: the display times follow it, in the list
+    // window too when it was built. The settings dialog calls this.
+    void BalloonHintFormatChanged();
 
 private:
     void wireMainWindow();

@@ -166,10 +166,10 @@ bool BalloonHintBook::ReloadIfChangedOutside()
     return true;
 }
 
-std::optional<BalloonHintDue> BalloonHintBook::DueAt(const QString &sKey) const
+std::optional<BalloonHintDue> BalloonHintBook::dueAt(int nHH, int nNN) const
 {
     for (const BalloonHintEntry &e : mRows) {
-        if (e.key() != sKey)
+        if (e.nHH != nHH || e.nNN != nNN)
             continue;
         if (!e.bShow)
             return std::nullopt;
@@ -178,9 +178,20 @@ std::optional<BalloonHintDue> BalloonHintBook::DueAt(const QString &sKey) const
     return std::nullopt;
 }
 
+std::optional<BalloonHintDue> BalloonHintBook::DueAt(const QString &sKey) const
+{
+    if (sKey.size() != 5 || sKey[2] != u':')
+        return std::nullopt;
+    const int nHH = twoDigits(QStringView(sKey).mid(0, 2));
+    const int nNN = twoDigits(QStringView(sKey).mid(3, 2));
+    if (nHH < 0 || nNN < 0)
+        return std::nullopt;
+    return dueAt(nHH, nNN);
+}
+
 QString BalloonHintBook::ShowBalloonHint(int nHH, int nNN) const
 {
-    const std::optional<BalloonHintDue> due = DueAt(QString::asprintf("%.2d:%.2d", nHH, nNN));
+    const std::optional<BalloonHintDue> due = dueAt(nHH, nNN);
     return due ? due->sMsg : QString();
 }
 

@@ -123,6 +123,7 @@ public:
     QStringList Lines() const;
 
 private:
+    std::optional<BalloonHintDue> dueAt(int nHH, int nNN) const;
     QString formatHHNN() const;
     void refreshDisplayTimes();
     void readLines(const QStringList &lines);

@@ -218,6 +218,9 @@ void TestBalloonHintBook::lookup()
     QCOMPARE(due.has_value(), !expected.isEmpty());
     if (due)
         QCOMPARE(due->sHHNN, QString::asprintf("%.2d:%.2d", hh, nn));
+    // A key that is no "hh:nn" finds nothing.
+    for (const char *bad : {"12-00", "1200", "12:0", "１２:００", ""})
+        QVERIFY(!b->DueAt(QString::fromUtf8(bad)));
 }
 
 void TestBalloonHintBook::displayTime_data()

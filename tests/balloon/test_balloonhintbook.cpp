@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "balloon/BalloonHintBook.h"
+#include "balloon/BalloonFiles.h"
 #include "balloon/BalloonHintEditor.h"
 #include "fakes/FakeClock.h"
 #include "fakes/ScriptedBoxes.h"
@@ -13,23 +14,9 @@
 #include "platform/TextCodec.h"
 
 using namespace zt;
+using namespace zt::test;
 
 namespace {
-
-QByteArray readRaw(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray cp932(const QString &s) { return encodeText(s, TextEncoding::Cp932); }
 
 // The entries as "flag hh:nn msg" in list order, for short comparisons.
 QStringList rowsOf(const BalloonHintBook &b)

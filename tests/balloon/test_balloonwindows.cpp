@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "balloon/BalloonHintBook.h"
+#include "balloon/BalloonFiles.h"
 #include "balloon/ZTBalloonHint.h"
 #include "balloon/ZTBalloonHintList.h"
 #include "fakes/FakeClock.h"
@@ -20,23 +21,9 @@
 #include "platform/TextCodec.h"
 
 using namespace zt;
+using namespace zt::test;
 
 namespace {
-
-QByteArray readRaw(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeRaw(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray cp932(const QString &s) { return encodeText(s, TextEncoding::Cp932); }
 
 // The list and its editor wired as the program wires them, with the editor driven by a script
 // instead of a person: `fill` sets the editor's controls once it has opened.

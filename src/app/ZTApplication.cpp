@@ -89,6 +89,9 @@ ZettoApplication::ZettoApplication()
 
 ZettoApplication::~ZettoApplication()
 {
+    // The end of the session can end the program while the balloon list is open: what was
+    // changed there is written now (nothing is written when nothing changed).
+    mBalloonHints->SaveBalloonHintList();
     mBackUpInfo.reset();
     mEnv.reset();
     mBackUpMemo.reset();

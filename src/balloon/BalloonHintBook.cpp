@@ -160,39 +160,43 @@ void BalloonHintBook::ShowList()
 
 bool BalloonHintBook::ReloadIfChangedOutside()
 {
-    if (mbModified || msFileName.isEmpty() || !changedOutsideForReload(mFile))
+    if (mbModified || msFileName.isEmpty())
+        return false;
+    if (!mFile.known) {
+        // Unreadable when last tried: read once the file can be read.
+        Load(msFileName);
+        return mFile.known;
+    }
+    if (!changedOutsideForReload(mFile))
         return false;
     Load(msFileName);
     return true;
 }
 
-std::optional<BalloonHintDue> BalloonHintBook::dueAt(int nHH, int nNN) const
+const BalloonHintEntry *BalloonHintBook::DueAt(int nHH, int nNN) const
 {
     for (const BalloonHintEntry &e : mRows) {
-        if (e.nHH != nHH || e.nNN != nNN)
-            continue;
-        if (!e.bShow)
-            return std::nullopt;
-        return BalloonHintDue{e.sHHNN, e.sMsg};
+        if (e.nHH == nHH && e.nNN == nNN)
+            return e.bShow ? &e : nullptr;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-std::optional<BalloonHintDue> BalloonHintBook::DueAt(const QString &sKey) const
+const BalloonHintEntry *BalloonHintBook::DueAt(const QString &sKey) const
 {
     if (sKey.size() != 5 || sKey[2] != u':')
-        return std::nullopt;
+        return nullptr;
     const int nHH = twoDigits(QStringView(sKey).mid(0, 2));
     const int nNN = twoDigits(QStringView(sKey).mid(3, 2));
     if (nHH < 0 || nNN < 0)
-        return std::nullopt;
-    return dueAt(nHH, nNN);
+        return nullptr;
+    return DueAt(nHH, nNN);
 }
 
 QString BalloonHintBook::ShowBalloonHint(int nHH, int nNN) const
 {
-    const std::optional<BalloonHintDue> due = dueAt(nHH, nNN);
-    return due ? due->sMsg : QString();
+    const BalloonHintEntry *e = DueAt(nHH, nNN);
+    return e ? e->sMsg : QString();
 }
 
 void BalloonHintBook::SetCurrentRow(int nRow)

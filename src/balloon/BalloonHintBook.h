@@ -56,12 +56,6 @@ QString CleanBalloonHintMessage(const QString &sMsg);
 // Today at the entry's hour and minute in the time format ("hh:nn" when the format is empty).
 QString BalloonHintDisplayTime(const QString &sFormat, int nHH, int nNN, const QDate &today);
 
-// What is due at a minute: the balloon's title (the display time) and its text.
-struct BalloonHintDue {
-    QString sHHNN;
-    QString sMsg;
-};
-
 class BalloonHintBook {
 public:
     // formatHHNN gives the time format of the settings each time display times are made; without
@@ -81,14 +75,17 @@ public:
     void ShowList();
     // Has another program changed the file since it was read or written? Then it is read again,
     // unless the list holds changes not yet saved (the save then keeps the other version beside
-    // it). True when the list was reloaded.
+    // it). A file that could not be read is tried again. True when the list was reloaded. One
+    // look at the file's size and time when nothing changed.
     bool ReloadIfChangedOutside();
 
     // The message due at this minute, or empty. The first entry of that time in list order
     // decides: when it is not shown, nothing is, even if a later one of the same time is.
     QString ShowBalloonHint(int nHH, int nNN) const;
-    // The same with the display time for the title; sKey is "hh:nn" on the 24-hour clock.
-    std::optional<BalloonHintDue> DueAt(const QString &sKey) const;
+    // The entry due at this minute (its display time is the balloon's title), or null; valid
+    // until the list changes. sKey is "hh:nn" on the 24-hour clock.
+    const BalloonHintEntry *DueAt(int nHH, int nNN) const;
+    const BalloonHintEntry *DueAt(const QString &sKey) const;
 
     // Rows are numbered as the list shows them: 0 is the title row, entries are 1 ... RowCount().
     int RowCount() const { return int(mRows.size()); }
@@ -123,7 +120,6 @@ public:
     QStringList Lines() const;
 
 private:
-    std::optional<BalloonHintDue> dueAt(int nHH, int nNN) const;
     QString formatHHNN() const;
     void refreshDisplayTimes();
     void readLines(const QStringList &lines);

@@ -7,6 +7,7 @@
 #include "TempDataFolder.h"
 #include "app/Globals.h"
 #include "app/ZTApplication.h"
+#include "balloon/BalloonFiles.h"
 #include "balloon/BalloonHintBook.h"
 #include "balloon/ZTBalloonHintList.h"
 #include "memo/ZTMainShared.h"
@@ -31,7 +32,8 @@ void TestApplication::balloonMessagesLoadedAtStartUp()
     }
     WriteSettingString(REG_BalloonHintHHNN, QStringLiteral("h時n分"));
 
-    ZettoApplication program;
+    auto program_ = std::make_unique<ZettoApplication>();
+    ZettoApplication &program = *program_;
     QCOMPARE(program.builtWindowCount(), 0);
     QCOMPARE(program.balloonHints().ShowBalloonHint(12, 1), QStringLiteral("お茶の時間"));
     QCOMPARE(program.balloonHints().DueAt(QStringLiteral("12:01"))->sHHNN, QStringLiteral("12時1分"));
@@ -54,6 +56,14 @@ void TestApplication::balloonMessagesLoadedAtStartUp()
     program.BalloonHintFormatChanged();
     QCOMPARE(list.grid()->item(1, 1)->text(), QStringLiteral("12:01"));
     QCOMPARE(program.balloonHints().DueAt(QStringLiteral("12:01"))->sHHNN, QStringLiteral("12:01"));
+
+    // A change still in the list when the program ends (the session ended over the open list)
+    // is written at the end.
+    program.balloonHints().SetEntry(-1, true, 18, 0, QStringLiteral("帰る"));
+    QVERIFY(program.balloonHints().IsModified());
+    program_.reset();
+    QCOMPARE(decodeText(test::readRaw(folder.path(QStringLiteral("BalloonHint.dat")))).text,
+             QStringLiteral("/ メモ\r\n0,0900,朝礼\r\n1,1201,お茶の時間\r\n1,1800,帰る\r\n"));
 }
 
 QTEST_MAIN(TestApplication)

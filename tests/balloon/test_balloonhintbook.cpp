@@ -201,10 +201,12 @@ void TestBalloonHintBook::lookup()
     QFETCH(QString, expected);
     auto b = bookOf(file);
     QCOMPARE(b->ShowBalloonHint(hh, nn), expected);
-    const std::optional<BalloonHintDue> due = b->DueAt(QString::asprintf("%.2d:%.2d", hh, nn));
-    QCOMPARE(due.has_value(), !expected.isEmpty());
-    if (due)
+    const BalloonHintEntry *due = b->DueAt(QString::asprintf("%.2d:%.2d", hh, nn));
+    QCOMPARE(due != nullptr, !expected.isEmpty());
+    if (due) {
         QCOMPARE(due->sHHNN, QString::asprintf("%.2d:%.2d", hh, nn));
+        QCOMPARE(due->sMsg, expected);
+    }
     // A key that is no "hh:nn" finds nothing.
     for (const char *bad : {"12-00", "1200", "12:0", "１２:００", ""})
         QVERIFY(!b->DueAt(QString::fromUtf8(bad)));
@@ -432,6 +434,17 @@ void TestBalloonHintBook::unreadableFileIsNotWrittenOver()
     QVERIFY(!b->SaveBalloonHintList().ok);
     QVERIFY(QFileInfo(p).isDir());
     QCOMPARE(b->ShowBalloonHint(12, 0), QStringLiteral("昼"));
+
+    // Once the file can be read, an unchanged list reads it.
+    auto later = book();
+    QVERIFY(!later->Load(p));
+    QVERIFY(!later->ReloadIfChangedOutside());
+    QVERIFY(QDir(p).removeRecursively());
+    writeRaw(p, cp932(QStringLiteral("1,1300,読めた\r\n")));
+    QVERIFY(later->ReloadIfChangedOutside());
+    QVERIFY(later->LastReadError().isEmpty());
+    QCOMPARE(later->ShowBalloonHint(13, 0), QStringLiteral("読めた"));
+    QVERIFY(!later->ReloadIfChangedOutside());
 }
 
 void TestBalloonHintBook::presets_data()

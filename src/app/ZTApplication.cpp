@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/Globals.h"
+#include "balloon/BalloonHintBook.h"
 #include "backup/ZTBackUpInfo.h"
 #include "backup/ZTBackUpMemo.h"
 #include "balloon/ZTBalloonHint.h"
@@ -16,6 +17,7 @@
 #include "calendar/KWCalendarCore.h"
 #include "memo/CalendarPane.h"
 #include "memo/ZTMain.h"
+#include "memo/ZTMainShared.h"
 #include "memo/ZTSearch.h"
 #include "memo/ZTMainTray.h"
 #include "platform/HotKeyService.h"
@@ -77,6 +79,9 @@ ZettoApplication::ZettoApplication()
     // Start-up reads top to bottom here. The main window's creation holds the timers (gbTimerHold)
     // while it loads every file.
     mMemo = std::make_unique<TfrmMemo>();
+    // The balloon messages are due from start-up on, whether or not their list is ever opened.
+    mBalloonHints = std::make_unique<BalloonHintBook>([] { return gsFormatHHNN; });
+    mBalloonHints->Load(mMemo->GetFileNameBalloonHint(false));
     // From here on the periodic handlers (reminders, recorder, backup clock) act.
     gbTimerHold = false;
     // The show/hide hot key lives from here to the end of the program.
@@ -86,6 +91,9 @@ ZettoApplication::ZettoApplication()
 
 ZettoApplication::~ZettoApplication()
 {
+    // The end of the session can end the program while the balloon list is open: what was
+    // changed there is written now (nothing is written when nothing changed).
+    mBalloonHints->SaveBalloonHintList();
     mBackUpInfo.reset();
     mEnv.reset();
     mBackUpMemo.reset();
@@ -99,6 +107,7 @@ ZettoApplication::~ZettoApplication()
     mTerm.reset();
     mDateTime.reset();
     mMemo.reset();
+    mBalloonHints.reset();
 }
 
 namespace {
@@ -192,12 +201,20 @@ TfrmHoliday &ZettoApplication::holidayEditor()
 
 TfrmBalloonHint &ZettoApplication::balloonHintEditor()
 {
-    return builtOnFirstUse(mBalloonHint, [] { return std::make_unique<TfrmBalloonHint>(); });
+    return builtOnFirstUse(mBalloonHint, [this] { return std::make_unique<TfrmBalloonHint>(*mBalloonHints); });
 }
 
 TfrmBalloonHintList &ZettoApplication::balloonHintList()
 {
-    return builtOnFirstUse(mBalloonHintList, [] { return std::make_unique<TfrmBalloonHintList>(); });
+    return builtOnFirstUse(mBalloonHintList, [this] {
+        BalloonHintListSeams seams;
+        seams.editEntry = [this](int nNo) {
+            TfrmBalloonHint &editor = balloonHintEditor();
+            editor.SetNo(nNo);
+            return editor.exec() == QDialog::Accepted;
+        };
+        return std::make_unique<TfrmBalloonHintList>(*mBalloonHints, seams);
+    });
 }
 
 TfrmSearch &ZettoApplication::searchWindow()
@@ -251,6 +268,14 @@ void ZettoApplication::OpenScheduleEditor(const QDate &day)
     editor.SetMode(0);
     editor.SetCurentDate(day);
     editor.exec();
+}
+
+void ZettoApplication::BalloonHintFormatChanged()
+{
+    if (mBalloonHintList)
+        mBalloonHintList->ShowList();
+    else
+        mBalloonHints->ShowList();
 }
 
 int runZetto(int argc, char *argv[])

@@ -26,6 +26,7 @@ class TfrmSearch;           // 10 "文字列検索"    memo/ZTSearch.h
 class TfrmBackUpMemo;       // 11                 backup/ZTBackUpMemo.h
 class TfrmEnv;              // 12 "環境設定"      settings_dialog/ZTEnv.h
 class TfrmBackUpInfo;       // 13                 backup/ZTBackUpInfo.h
+class BalloonHintBook;
 
 class ZettoApplication : public QObject {
     Q_OBJECT
@@ -38,6 +39,9 @@ public:
     ~ZettoApplication() override;
 
     TfrmMemo &memo() const { return *mMemo; }
+    // The daily balloon messages, loaded at start-up; the list window edits them and the
+    // reminder loop asks them once a minute (ShowBalloonHint).
+    BalloonHintBook &balloonHints() const { return *mBalloonHints; }
 
     // The secondary windows, each built on first use.
     TfrmDateTime &dateTimeWindow();
@@ -58,11 +62,15 @@ public:
 
     // Opens the schedule editor for a new record on this day (the calendar's double-click).
     void OpenScheduleEditor(const QDate &day);
+    // The balloon time format (gsFormatHHNN) changed: the display times follow it, in the list
+    // window too when it was built. The settings dialog calls this.
+    void BalloonHintFormatChanged();
 
 private:
     void wireMainWindow();
 
     std::unique_ptr<TfrmMemo> mMemo;
+    std::unique_ptr<BalloonHintBook> mBalloonHints;
     std::unique_ptr<TfrmDateTime> mDateTime;
     std::unique_ptr<TfrmTerm> mTerm;
     std::unique_ptr<TfrmScheduleList> mScheduleList;

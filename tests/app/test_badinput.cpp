@@ -1,8 +1,8 @@
 // Every file of the bad-input corpus (tests/data/bad), plus a 10 MB line and a FIFO made here, is
 // loaded by every reader of the program: the memo store, the settings store, the schedule store,
-// the schedule list, the holiday table, the holiday list, the diary and the reference files. Each
-// must return (a FIFO must never block), keep every line it can read, and leave the file byte for
-// byte as it was after a load and a save with no edit.
+// the schedule list, the holiday table, the holiday list, the diary, the reference files and the
+// balloon list. Each must return (a FIFO must never block), keep every line it can read, and leave
+// the file byte for byte as it was after a load and a save with no edit.
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -13,6 +13,7 @@
 #include <sys/types.h>
 
 #include "fakes/FakeDiaryMemo.h"
+#include "balloon/BalloonHintBook.h"
 #include "calendar/Diary.h"
 #include "calendar/Holidays.h"
 #include "calendar/Schedules.h"
@@ -30,7 +31,7 @@ using namespace zt;
 
 namespace {
 
-enum class Reader { Memo, Settings, Schedule, ScheduleList, Holiday, HolidayList, Diary, Reference };
+enum class Reader { Memo, Settings, Schedule, ScheduleList, Holiday, HolidayList, Diary, Reference, Balloon };
 
 const char *readerName(Reader r)
 {
@@ -43,6 +44,7 @@ const char *readerName(Reader r)
     case Reader::HolidayList: return "holidaylist";
     case Reader::Diary: return "diary";
     case Reader::Reference: return "reference";
+    case Reader::Balloon: return "balloon";
     }
     return "?";
 }
@@ -120,6 +122,7 @@ private:
     void holidayList(const QString &path, const QByteArray &bytes, bool readable);
     void diary(const QString &root, const QString &path, const QByteArray &bytes, bool readable);
     void reference(const QString &path, const QByteArray &bytes, bool readable);
+    void balloon(const QString &path, const QByteArray &bytes, bool readable, const QString &file);
 };
 
 void TestBadInput::load_data()
@@ -130,7 +133,7 @@ void TestBadInput::load_data()
     QVERIFY(files.size() >= 10);
     files << kHugeLine << kFifo;
     for (Reader r : {Reader::Memo, Reader::Settings, Reader::Schedule, Reader::ScheduleList,
-                     Reader::Holiday, Reader::HolidayList, Reader::Diary, Reader::Reference}) {
+                     Reader::Holiday, Reader::HolidayList, Reader::Diary, Reader::Reference, Reader::Balloon}) {
         for (const QString &f : files)
             QTest::addRow("%s %s", readerName(r), qPrintable(f)) << r << f;
     }
@@ -152,6 +155,7 @@ void TestBadInput::load()
     case Reader::ScheduleList: path = dir.filePath(QStringLiteral("Schedule.dat")); break;
     case Reader::Holiday:
     case Reader::HolidayList: path = dir.filePath(QStringLiteral("Holiday.dat")); break;
+    case Reader::Balloon: path = dir.filePath(QStringLiteral("BalloonHint.dat")); break;
     case Reader::Diary:
         QVERIFY(QDir().mkpath(root + QStringLiteral("/202412")));
         path = DiaryFileName(root, QDate(2024, 12, 15));
@@ -182,6 +186,7 @@ void TestBadInput::load()
     case Reader::HolidayList: holidayList(path, bytes, !fifo); break;
     case Reader::Diary: diary(root, path, bytes, !fifo); break;
     case Reader::Reference: reference(path, bytes, !fifo); break;
+    case Reader::Balloon: balloon(path, bytes, !fifo, file); break;
     }
     if (QTest::currentTestFailed())
         return;
@@ -406,6 +411,37 @@ void TestBadInput::holidayList(const QString &path, const QByteArray &bytes, boo
     const HolidayList::SaveResult r = list.Save(QDateTime::currentDateTime());
     QVERIFY(r.write.ok);
     QVERIFY(!r.written);
+}
+
+void TestBadInput::balloon(const QString &path, const QByteArray &bytes, bool readable, const QString &file)
+{
+    BalloonHintBook book;
+    QCOMPARE(book.Load(path), readable);
+    if (!readable) {
+        QCOMPARE(book.RowCount(), 0);
+        QVERIFY(!book.LastReadError().isEmpty());  // said, not silently empty
+        QVERIFY(!book.SaveBalloonHintList().ok || !book.IsModified());
+        return;
+    }
+    // Every line is kept, entries or not (entries come in time order, so compare as sets).
+    QStringList kept = book.Lines();
+    QStringList lines = splitLines(decodeText(bytes).text);
+    kept.sort();
+    lines.sort();
+    QCOMPARE(kept, lines);
+    int good = 0;
+    for (int r = 1; r <= book.RowCount(); ++r) {
+        QVERIFY(book.Row(r).sMsg.size() <= kBalloonHintMaxMessage);
+        good += book.Row(r).sMsg.contains(QStringLiteral("good"));
+    }
+    if (file.startsWith(QStringLiteral("BalloonHint_bad"))) {
+        QCOMPARE(good, 9);
+        QCOMPARE(book.ShowBalloonHint(12, 0), QString());  // the hidden entry comes first
+        QCOMPARE(book.ShowBalloonHint(7, 0), QStringLiteral("good morning, with commas"));
+        QCOMPARE(book.ShowBalloonHint(23, 0), QStringLiteral("good last without a break"));
+        QCOMPARE(book.ShowBalloonHint(13, 0), QString());
+    }
+    QVERIFY(book.SaveBalloonHintList().ok);
 }
 
 void TestBadInput::diary(const QString &root, const QString &path, const QByteArray &bytes,

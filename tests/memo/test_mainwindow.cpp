@@ -681,7 +681,7 @@ void TestMainWindow::unbuiltWindowsStayShut()
     Fixture fx;
     TfrmMemo *w = fx.create();
     QVERIFY(fx.showActive());
-    const QStringList names{"ToolButton1", "ToolButton28", "ToolButton18"};
+    const QStringList names{"ToolButton1", "ToolButton18"};
     for (const QString &name : names) {
         auto *b = w->findChild<QToolButton *>(name);
         QVERIFY2(b, qPrintable(name));
@@ -697,8 +697,8 @@ void TestMainWindow::unbuiltWindowsStayShut()
     }
     QVERIFY(builtItems >= 4);  // 予定一覧, 休日一覧, 文字列検索, 次を検索
     // Built windows are not marked.
-    for (const QString &name : QStringList{"ToolButton24", "ToolButton25", "ToolButton30", "ToolButton4",
-                                           "ToolButton6", "ToolButton15"}) {
+    for (const QString &name : QStringList{"ToolButton24", "ToolButton25", "ToolButton28", "ToolButton30",
+                                           "ToolButton4", "ToolButton6", "ToolButton15"}) {
         auto *b = w->findChild<QToolButton *>(name);
         QVERIFY2(b && b->isEnabled() && !b->toolTip().contains(QStringLiteral("準備中")), qPrintable(name));
     }

@@ -1,0 +1,70 @@
+// The program object: start-up builds the main window alone and loads the daily balloon messages,
+// which are looked up from then on whether or not their list was ever opened; the list, built on
+// first use, shows and edits that same table.
+#include <QTableWidget>
+#include <QTest>
+
+#include "TempDataFolder.h"
+#include "app/Globals.h"
+#include "app/ZTApplication.h"
+#include "balloon/BalloonFiles.h"
+#include "balloon/BalloonHintBook.h"
+#include "balloon/ZTBalloonHintList.h"
+#include "memo/ZTMainShared.h"
+#include "platform/TextCodec.h"
+
+using namespace zt;
+
+class TestApplication : public QObject {
+    Q_OBJECT
+
+private slots:
+    void balloonMessagesLoadedAtStartUp();
+};
+
+void TestApplication::balloonMessagesLoadedAtStartUp()
+{
+    TempDataFolder folder;
+    {
+        QFile f(folder.path(QStringLiteral("BalloonHint.dat")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(encodeText(QStringLiteral("1,1201,お茶の時間\r\n/ メモ\r\n0,0900,朝礼\r\n"), TextEncoding::Cp932));
+    }
+    WriteSettingString(REG_BalloonHintHHNN, QStringLiteral("h時n分"));
+
+    auto program_ = std::make_unique<ZettoApplication>();
+    ZettoApplication &program = *program_;
+    QCOMPARE(program.builtWindowCount(), 0);
+    QCOMPARE(program.balloonHints().ShowBalloonHint(12, 1), QStringLiteral("お茶の時間"));
+    QCOMPARE(program.balloonHints().DueAt(QStringLiteral("12:01"))->sHHNN, QStringLiteral("12時1分"));
+    QCOMPARE(program.balloonHints().ShowBalloonHint(9, 0), QString());
+
+    // A change of the time format before the list was ever opened.
+    gsFormatHHNN = QStringLiteral("hh時nn分");
+    program.BalloonHintFormatChanged();
+    QCOMPARE(program.builtWindowCount(), 0);
+    QCOMPARE(program.balloonHints().DueAt(QStringLiteral("12:01"))->sHHNN, QStringLiteral("12時01分"));
+    gsFormatHHNN = QStringLiteral("h時n分");
+    program.BalloonHintFormatChanged();
+
+    // The list shows the table the lookup reads, and follows a change of the time format.
+    TfrmBalloonHintList &list = program.balloonHintList();
+    QCOMPARE(program.builtWindowCount(), 1);
+    QCOMPARE(list.grid()->rowCount(), 2);
+    QCOMPARE(list.grid()->item(0, 1)->text(), QStringLiteral("9時0分"));
+    gsFormatHHNN = QStringLiteral("hh:nn");
+    program.BalloonHintFormatChanged();
+    QCOMPARE(list.grid()->item(1, 1)->text(), QStringLiteral("12:01"));
+    QCOMPARE(program.balloonHints().DueAt(QStringLiteral("12:01"))->sHHNN, QStringLiteral("12:01"));
+
+    // A change still in the list when the program ends (the session ended over the open list)
+    // is written at the end.
+    program.balloonHints().SetEntry(-1, true, 18, 0, QStringLiteral("帰る"));
+    QVERIFY(program.balloonHints().IsModified());
+    program_.reset();
+    QCOMPARE(decodeText(test::readRaw(folder.path(QStringLiteral("BalloonHint.dat")))).text,
+             QStringLiteral("/ メモ\r\n0,0900,朝礼\r\n1,1201,お茶の時間\r\n1,1800,帰る\r\n"));
+}
+
+QTEST_MAIN(TestApplication)
+#include "test_application.moc"

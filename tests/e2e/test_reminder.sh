@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# A schedule a minute ahead: its message box comes on time, the clock panel keeps ticking while the
+# box is open, and answering it leaves the program running. The program's clock starts at a fixed
+# moment shortly before the minute and runs on (libfaketime), so the minute really arrives.
+E2E_NOW="2024-05-15 12:00:40"
+source "$(dirname "$0")/lib.sh"
+e2e_setup
+keep_shots() { [ -n "${E2E_KEEP_SHOTS:-}" ] && cp "$E2E_DIR"/*.png "$E2E_KEEP_SHOTS"/ 2>/dev/null; return 0; }
+fail() { keep_shots; e2e_fail "$@"; }
+
+# 12:01 with a one-minute alarm (due at start-up's minute), UTF-8 with a mark.
+printf '\xef\xbb\xbf202405151201,01,0,0,0,20240515,打ち合わせ\r\n' > "$E2E_APP/Schedule.dat"
+sed -i 's/打ち合わせ$/打ち合わせ,/' "$E2E_APP/Schedule.dat"
+
+e2e_start
+win=$(e2e_wait_window) || fail "no window named Zetto"
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+started=$(date +%s)
+
+box=""
+for i in $(seq 120); do
+  box=$(xdotool search --onlyvisible --name '^メッセージ$' 2>/dev/null | head -n1 || true)
+  [ -n "$box" ] && break
+  sleep 0.5
+done
+[ -n "$box" ] || { e2e_shot "$E2E_DIR/no-box.png"; fail "no message box within a minute"; }
+waited=$(( $(date +%s) - started ))
+e2e_log "message box after ${waited}s"
+# Due 20 s after the program's start (12:00:40 -> 12:01:00); the window took a few of those.
+[ "$waited" -le 25 ] || fail "the message box came late (${waited}s)"
+sleep 0.5
+e2e_shot "$E2E_DIR/box.png"
+
+# The clock panel sits at the top right of the main window: it must change while the box is open.
+clock_shot() {
+  import -window "$win" "$E2E_DIR/main.png" 2>/dev/null || true
+  local w
+  w=$(identify -format %w "$E2E_DIR/main.png")
+  convert "$E2E_DIR/main.png" -crop "170x45+$((w - 170))+0" "$1"
+}
+clock_shot "$E2E_DIR/clock1.png"
+sleep 2.2
+clock_shot "$E2E_DIR/clock2.png"
+e2e_shot "$E2E_DIR/later.png"
+xdotool search --onlyvisible --name '^メッセージ$' >/dev/null 2>&1 || fail "the box closed by itself"
+diff=$(compare -metric AE "$E2E_DIR/clock1.png" "$E2E_DIR/clock2.png" null: 2>&1 || true)
+e2e_log "clock pixels changed: $diff"
+[ "${diff%% *}" != "0" ] || fail "the clock stopped while the message box was open"
+
+# OK closes it; the program goes on.
+xdotool windowactivate --sync "$box" 2>/dev/null || true
+xdotool key --window "$box" Return
+for i in $(seq 40); do
+  xdotool search --onlyvisible --name '^メッセージ$' >/dev/null 2>&1 || break
+  sleep 0.25
+done
+xdotool search --onlyvisible --name '^メッセージ$' >/dev/null 2>&1 && fail "the box did not close on Return"
+kill -0 "$ZETTO_PID" || fail "the program ended"
+keep_shots
+e2e_stop
+e2e_log "ok"

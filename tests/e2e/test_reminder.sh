@@ -35,12 +35,7 @@ win=$(e2e_wait_window) || fail "no window named Zetto"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 started=$(date +%s)
 
-box=""
-for i in $(seq 120); do
-  box=$(xdotool search --onlyvisible --name '^メッセージ$' 2>/dev/null | head -n1 || true)
-  [ -n "$box" ] && break
-  sleep 0.5
-done
+box=$(e2e_wait_window "メッセージ" 600) || true
 [ -n "$box" ] || { e2e_shot "$E2E_DIR/no-box.png"; fail "no message box within a minute"; }
 waited=$(( $(date +%s) - started ))
 e2e_log "message box after ${waited}s"

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 
+#include "fakes/RecordingUrls.h"
 #include "fakes/ScriptedBoxes.h"
 #include "TempDataFolder.h"
 #include <QFile>
@@ -43,16 +44,6 @@ public:
     }
     bool chooseFont(QWidget *, QFont &) override { return false; }
     bool chooseColor(QWidget *, QColor &) override { return false; }
-};
-
-class RecordingUrls : public IUrlOpener {
-public:
-    QStringList opened;
-    bool open(const QString &url) override
-    {
-        opened << url;
-        return true;
-    }
 };
 
 class FakePrograms : public IProgramLauncher {

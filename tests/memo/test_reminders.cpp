@@ -13,6 +13,7 @@
 #include "fakes/FakeNotifier.h"
 #include "fakes/FakeSounds.h"
 #include "fakes/PendingBoxes.h"
+#include "fakes/RecordingUrls.h"
 #include "fakes/ScriptedBoxes.h"
 #include "memo/ZTMain.h"
 #include "memo/ZTMainShared.h"
@@ -26,16 +27,6 @@ using namespace zt;
 Q_DECLARE_METATYPE(zt::BoxAnswer)
 
 namespace {
-
-class RecordingUrls : public IUrlOpener {
-public:
-    QStringList opened;
-    bool open(const QString &url) override
-    {
-        opened << url;
-        return true;
-    }
-};
 
 struct Fixture : TempDataFolder {
     ScriptedBoxes boxes;

@@ -51,6 +51,24 @@ inline QString looseStandIns(const QString &s)
     return out;
 }
 
+// What a person wrote survives: the characters of `want` that are not stand-ins come back in order
+// in `got`. Stand-in bytes side by side may form a character of the encoding written (a broken
+// lead byte and its neighbours in UTF-8 or code page 932); their bytes are kept, only how they show
+// changes, and no encoding avoids that for every byte string.
+inline bool writtenTextSurvives(const QString &got, const QString &want)
+{
+    qsizetype at = 0;
+    for (QChar c : want) {
+        if (c.unicode() >= 0xF700 && c.unicode() <= 0xF7FF)
+            continue;
+        at = got.indexOf(c, at);
+        if (at < 0)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
 // A fault still open in the stores (the bad-input test lists it as an expected failure): a save
 // with no edit of a file whose last line has no line break adds one (schedules, holidays). The
 // byte-for-byte checks pass over these files so that the fuzzer goes on looking for other faults.

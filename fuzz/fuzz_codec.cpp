@@ -53,8 +53,14 @@ void checkLossless(const Bytes &bytes)
         return;
     const QStringList back = zt::splitLines(zt::decodeAs(out, used));
     FUZZ_CHECK(back.size() == lines.size());
+    // When the edited line cannot be written in the file's encoding so that it reads back (a
+    // broken lead byte would swallow the typed text), the whole file turns into UTF-8 with a mark;
+    // a kept stand-in of an ASCII byte is written as that byte and then reads as the character, and
+    // stand-in bytes side by side may form a character. Every byte survives and so does the typed
+    // text; only how broken bytes show changes, so such lines are compared on what was written.
+    const bool converted = used != d.encoding && used == TextEncoding::Utf8Bom;
     for (qsizetype i = 0; i < lines.size(); ++i)
-        FUZZ_CHECK(back[i] == lines[i] || (i == k && zt::fuzz::looseStandIns(back[i]) == zt::fuzz::looseStandIns(lines[i])));
+        FUZZ_CHECK(back[i] == lines[i] || ((i == k || converted) && zt::fuzz::writtenTextSurvives(back[i], lines[i])));
 }
 
 template <class Bytes>

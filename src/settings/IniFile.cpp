@@ -147,8 +147,14 @@ IniFile IniFile::fromBytes(const QByteArray &bytes)
             const QByteArrayView line = body.sliced(spans[i].start, spans[i].length);
             const qsizetype asCp932 = standInCount(decodeBody(line, TextEncoding::Cp932));
             const qsizetype asUtf8 = standInCount(decodeBody(line, TextEncoding::Utf8));
-            if (asCp932 > 0 && asUtf8 > 0 && asCp932 != asUtf8) {
-                encodings[i] = asCp932 < asUtf8 ? TextEncoding::Cp932 : TextEncoding::Utf8;
+            if (asCp932 > 0 && asUtf8 > 0) {
+                // A tie goes by the file rule applied to the line alone, never by the main
+                // encoding: a line a write adds can tip the main encoding over.
+                if (asCp932 != asUtf8)
+                    encodings[i] = asCp932 < asUtf8 ? TextEncoding::Cp932 : TextEncoding::Utf8;
+                else
+                    encodings[i] = decodeText(line.toByteArray()).encoding == TextEncoding::Utf8 ? TextEncoding::Utf8
+                                                                                                 : TextEncoding::Cp932;
                 definite[i] = true;
             }
         }

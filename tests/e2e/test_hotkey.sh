@@ -4,8 +4,8 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 
-# Visible windows named exactly "Zetto" of one process.
-shown_of() { xdotool search --onlyvisible --pid "$1" --name '^Zetto$' 2>/dev/null | head -n1 || true; }
+# Visible windows named exactly "Zetto" of one process (--all: xdotool ORs its conditions by default).
+shown_of() { xdotool search --all --onlyvisible --pid "$1" --name '^Zetto$' 2>/dev/null | head -n1 || true; }
 wait_hidden() {
   local i
   for i in $(seq 50); do [ -z "$(shown_of "$ZETTO_PID")" ] && return 0; sleep 0.1; done
@@ -64,13 +64,19 @@ xdotool type --delay 150 'ABC DEF'
 sleep 1.5
 double_press shift
 wait_shown || e2e_fail "kind 3: two Shift taps did not show the window"
+# Neither capitals typed nor Pause is this kind's hot key. Two Shift taps afterwards must hide the
+# window: that proves the keys before them were handled (X delivers them in order) and that none
+# of them toggled it.
 xdotool type --delay 150 'GHI JKL MNO'
 sleep 1.5
-[ -n "$(shown_of "$ZETTO_PID")" ] || e2e_fail "kind 3: typing capitals toggled the window"
-# Pause is not the hot key of this kind.
+double_press shift
+wait_hidden || e2e_fail "kind 3: typing capitals toggled the window"
+double_press shift
+wait_shown || e2e_fail "kind 3: two Shift taps did not show the window again"
 double_press Pause
 sleep 1
-[ -n "$(shown_of "$ZETTO_PID")" ] || e2e_fail "kind 3: Pause toggled the window"
+double_press shift
+wait_hidden || e2e_fail "kind 3: Pause toggled the window"
 e2e_stop
 
 # ---- another program holds the Pause key ----
@@ -89,13 +95,20 @@ for i in $(seq 100); do [ -n "$(shown_of "$holder_pid")" ] && break; sleep 0.1; 
 set_kind 2
 e2e_start
 wait_shown || e2e_fail "Zetto did not start while the key was held elsewhere"
+# The notice comes after the window shows; on a busy machine that can take a while.
+for i in $(seq 100); do
+    grep -q 'Pauseキーは他のプログラムが使用中' "$E2E_DIR/zetto.log" && break
+    sleep 0.1
+done
 sleep 1
 kill -0 "$ZETTO_PID" || e2e_fail "Zetto ended"
 told=$(grep -c 'Pauseキーは他のプログラムが使用中' "$E2E_DIR/zetto.log" || true)
 [ "$told" -eq 1 ] || e2e_fail "told $told times that the key is taken"
-# The key goes to its holder; Zetto's window stays, and the program goes on working.
-double_press Pause
-sleep 1
+# The key goes to its holder, which hides its window on one press (kind 1): seeing that proves the
+# press was handed out. Zetto's window stays, and the program goes on working.
+xdotool key Pause
+for i in $(seq 50); do [ -z "$(shown_of "$holder_pid")" ] && break; sleep 0.1; done
+[ -z "$(shown_of "$holder_pid")" ] || e2e_fail "the holder of the key did not get Pause"
 kill -0 "$ZETTO_PID" || e2e_fail "Zetto ended after Pause"
 [ -n "$(shown_of "$ZETTO_PID")" ] || e2e_fail "Zetto's window went away"
 told=$(grep -c 'Pauseキーは他のプログラムが使用中' "$E2E_DIR/zetto.log" || true)

@@ -1,6 +1,8 @@
 #include "settings/IniFile.h"
 
 #include <QRandomGenerator>
+#include <QDir>
+#include <QFile>
 #include <QtTest>
 
 using namespace zt;
@@ -23,6 +25,8 @@ private slots:
     void newLines_data();
     void newLines();
     void randomFilesKeepEveryValue();
+    void fuzzFindingsKeepEveryValue_data();
+    void fuzzFindingsKeepEveryValue();
     void removeAndList();
 };
 
@@ -366,6 +370,37 @@ void TestIniFile::randomFilesKeepEveryValue()
                 QVERIFY2(back.value(QStringLiteral("S"), other) == before.value(QStringLiteral("S"), other),
                          bytes.toHex(' ').constData());
         }
+    }
+}
+
+// Settings files the fuzzer once broke: one value set must read back, and every other value and
+// the file's own bytes must stay.
+void TestIniFile::fuzzFindingsKeepEveryValue_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QDir dir(QStringLiteral(ZETTO_TEST_DATA "/../../fuzz/seeds/regressions"));
+    const QStringList names = dir.entryList({QStringLiteral("ini-*")}, QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QTest::newRow(qPrintable(name)) << f.readAll();
+    }
+}
+
+void TestIniFile::fuzzFindingsKeepEveryValue()
+{
+    QFETCH(QByteArray, bytes);
+    const IniFile ini = IniFile::fromBytes(bytes);
+    QCOMPARE(ini.toBytes().toHex(' '), bytes.toHex(' '));
+    const QString value = QString::fromUtf8(bytes.right(48));
+    IniFile edited = ini;
+    QVERIFY(edited.setValue(QStringLiteral("Fuzz"), QStringLiteral("Key"), value));
+    const IniFile back = IniFile::fromBytes(edited.toBytes());
+    QCOMPARE(back.value(QStringLiteral("Fuzz"), QStringLiteral("Key")), std::optional<QString>(value));
+    for (const QString &s : ini.sections()) {
+        for (const QString &k : ini.keys(s))
+            QCOMPARE(back.value(s, k), ini.value(s, k));
     }
 }
 

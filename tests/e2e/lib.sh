@@ -73,6 +73,16 @@ e2e_wait_window() {
   return 1
 }
 
+# Waits until no visible window named exactly $1 is left, for up to $2 tenths of a second (5 s).
+e2e_wait_gone() {
+  local i
+  for i in $(seq "${2:-50}"); do
+    e2e_window_visible "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 e2e_window_visible() {
   xdotool search --onlyvisible --name "^${1:-Zetto}\$" >/dev/null 2>&1
 }

@@ -55,7 +55,7 @@ clock_shot "$E2E_DIR/clock1.png"
 sleep 2.2
 clock_shot "$E2E_DIR/clock2.png"
 e2e_shot "$E2E_DIR/later.png"
-xdotool search --onlyvisible --name '^メッセージ$' >/dev/null 2>&1 || fail "the box closed by itself"
+e2e_window_visible "メッセージ" || fail "the box closed by itself"
 diff=$(compare -metric AE "$E2E_DIR/clock1.png" "$E2E_DIR/clock2.png" null: 2>&1 || true)
 e2e_log "clock pixels changed: $diff"
 [ "${diff%% *}" != "0" ] || fail "the clock stopped while the message box was open"
@@ -63,11 +63,7 @@ e2e_log "clock pixels changed: $diff"
 # OK closes it; the program goes on.
 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box" 2>/dev/null || true
 xdotool key Return
-for i in $(seq 40); do
-  xdotool search --onlyvisible --name '^メッセージ$' >/dev/null 2>&1 || break
-  sleep 0.25
-done
-xdotool search --onlyvisible --name '^メッセージ$' >/dev/null 2>&1 && fail "the box did not close on Return"
+e2e_wait_gone "メッセージ" 100 || fail "the box did not close on Return"
 kill -0 "$ZETTO_PID" || fail "the program ended"
 keep_shots
 e2e_stop

@@ -140,12 +140,28 @@ TfrmSchedule &ZettoApplication::scheduleEditor()
 
 TfrmHolidayList &ZettoApplication::holidayList()
 {
-    return builtOnFirstUse(mHolidayList, [] { return std::make_unique<TfrmHolidayList>(); });
+    return builtOnFirstUse(mHolidayList, [this] {
+        HolidayListSeams listSeams;
+        listSeams.fileName = [this] { return mMemo->GetFileNameHoliday(false); };
+        listSeams.editHoliday = [this](int nNo) {
+            TfrmHoliday &editor = holidayEditor();
+            editor.SetNo(nNo);
+            return editor.exec() == QDialog::Accepted ? editor.SavedRow() : -1;
+        };
+        auto list = std::make_unique<TfrmHolidayList>(listSeams);
+        // The calendar takes the written file in as it takes in any change to it.
+        connect(list.get(), &TfrmHolidayList::holidayFileWritten, this, [this] { mMemo->CheckOutsideChanges(); });
+        return list;
+    });
 }
 
 TfrmHoliday &ZettoApplication::holidayEditor()
 {
-    return builtOnFirstUse(mHoliday, [] { return std::make_unique<TfrmHoliday>(); });
+    return builtOnFirstUse(mHoliday, [this] {
+        HolidayEditorSeams editorSeams;
+        editorSeams.list = &holidayList().Model();
+        return std::make_unique<TfrmHoliday>(editorSeams);
+    });
 }
 
 TfrmBalloonHint &ZettoApplication::balloonHintEditor()

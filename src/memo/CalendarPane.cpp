@@ -513,14 +513,8 @@ void TCalendarPane::ShowScheduleList()
     QApplication::restoreOverrideCursor();
 }
 
-void TCalendarPane::ShowHolidayList()
-{
-    emit holidayListRequested();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ReloadHolidays();
-    UpdateDayInfo();
-    QApplication::restoreOverrideCursor();
-}
+// The list tells the program when it wrote the file; the calendar then takes it in.
+void TCalendarPane::ShowHolidayList() { emit holidayListRequested(); }
 
 // ---- Mouse ----
 

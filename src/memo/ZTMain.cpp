@@ -964,8 +964,7 @@ void TfrmMemo::MarkUnbuiltWindows()
 {
     const QString later = QStringLiteral("（準備中：この画面はまだ使えません）");
     QList<QToolButton *> buttons{ToolButton1, ToolButton30, ToolButton28, ToolButton18,
-                                 findChild<QToolButton *>(QStringLiteral("ToolButton24")),
-                                 findChild<QToolButton *>(QStringLiteral("ToolButton25"))};
+                                 findChild<QToolButton *>(QStringLiteral("ToolButton24"))};
     for (QToolButton *b : mRefButtons)
         buttons << b;
     for (QToolButton *b : buttons) {
@@ -975,8 +974,7 @@ void TfrmMemo::MarkUnbuiltWindows()
         b->setToolTip(b->toolTip() + later);
     }
     static const QStringList kMenuItems{QStringLiteral("文字列検索..."), QStringLiteral("次を検索"),
-                                        QStringLiteral("予定一覧の表示(&S)..."),
-                                        QStringLiteral("休日一覧の表示(&H)...")};
+                                        QStringLiteral("予定一覧の表示(&S)...")};
     for (QAction *a : findChildren<QAction *>()) {
         if (kMenuItems.contains(a->text())) {
             a->setEnabled(false);

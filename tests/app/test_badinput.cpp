@@ -1,6 +1,6 @@
 // Every file of the bad-input corpus (tests/data/bad), plus a 10 MB line and a FIFO made here, is
 // loaded by every reader of the program: the memo store, the settings store, the schedule store,
-// the holiday table and the diary. Each must return (a FIFO must never block), keep every line it
+// the holiday table, the holiday list and the diary. Each must return (a FIFO must never block), keep every line it
 // can read, and leave the file byte for byte as it was after a load and a save with no edit.
 #include <QDir>
 #include <QFile>
@@ -15,6 +15,7 @@
 #include "calendar/Diary.h"
 #include "calendar/Holidays.h"
 #include "calendar/Schedules.h"
+#include "holiday/HolidayList.h"
 #include "memo/MemoFakes.h"
 #include "memo/MemoStore.h"
 #include "platform/AtomicFile.h"
@@ -26,7 +27,7 @@ using namespace zt;
 
 namespace {
 
-enum class Reader { Memo, Settings, Schedule, Holiday, Diary };
+enum class Reader { Memo, Settings, Schedule, Holiday, HolidayList, Diary };
 
 const char *readerName(Reader r)
 {
@@ -35,6 +36,7 @@ const char *readerName(Reader r)
     case Reader::Settings: return "settings";
     case Reader::Schedule: return "schedule";
     case Reader::Holiday: return "holiday";
+    case Reader::HolidayList: return "holidaylist";
     case Reader::Diary: return "diary";
     }
     return "?";
@@ -109,6 +111,7 @@ private:
     void settingsStore(const QString &path, const QByteArray &bytes, bool readable, const QString &file);
     void schedule(const QString &path, const QByteArray &bytes, bool readable, const QString &file);
     void holiday(const QString &path, const QByteArray &bytes, bool readable, const QString &file);
+    void holidayList(const QString &path, const QByteArray &bytes, bool readable);
     void diary(const QString &root, const QString &path, const QByteArray &bytes, bool readable);
 };
 
@@ -119,7 +122,8 @@ void TestBadInput::load_data()
     QStringList files = QDir(QStringLiteral(ZETTO_TEST_DATA "/bad")).entryList(QDir::Files, QDir::Name);
     QVERIFY(files.size() >= 10);
     files << kHugeLine << kFifo;
-    for (Reader r : {Reader::Memo, Reader::Settings, Reader::Schedule, Reader::Holiday, Reader::Diary}) {
+    for (Reader r : {Reader::Memo, Reader::Settings, Reader::Schedule, Reader::Holiday, Reader::HolidayList,
+                     Reader::Diary}) {
         for (const QString &f : files)
             QTest::addRow("%s %s", readerName(r), qPrintable(f)) << r << f;
     }
@@ -138,7 +142,8 @@ void TestBadInput::load()
     case Reader::Memo: path = dir.filePath(QStringLiteral("zetto.zte")); break;
     case Reader::Settings: path = dir.filePath(QStringLiteral("zetto.ini")); break;
     case Reader::Schedule: path = dir.filePath(QStringLiteral("Schedule.dat")); break;
-    case Reader::Holiday: path = dir.filePath(QStringLiteral("Holiday.dat")); break;
+    case Reader::Holiday:
+    case Reader::HolidayList: path = dir.filePath(QStringLiteral("Holiday.dat")); break;
     case Reader::Diary:
         QVERIFY(QDir().mkpath(root + QStringLiteral("/202412")));
         path = DiaryFileName(root, QDate(2024, 12, 15));
@@ -164,6 +169,7 @@ void TestBadInput::load()
     case Reader::Settings: settingsStore(path, bytes, !fifo, file); break;
     case Reader::Schedule: schedule(path, bytes, !fifo, file); break;
     case Reader::Holiday: holiday(path, bytes, !fifo, file); break;
+    case Reader::HolidayList: holidayList(path, bytes, !fifo); break;
     case Reader::Diary: diary(root, path, bytes, !fifo); break;
     }
     if (QTest::currentTestFailed())
@@ -324,6 +330,25 @@ void TestBadInput::holiday(const QString &path, const QByteArray &bytes, bool re
         QCOMPARE(good, 6);
     if (caseInsensitiveSorted(lines) == lines)
         QVERIFY(table.SaveHolidayFile().ok);
+}
+
+// The holiday list shows some lines and keeps all of them: closed without an edit, it writes
+// nothing; what it cannot read it never writes.
+void TestBadInput::holidayList(const QString &path, const QByteArray &bytes, bool readable)
+{
+    HolidayList list;
+    QCOMPARE(list.Load(path), readable);
+    if (!readable) {
+        QVERIFY(list.IsReadOnly());
+        QVERIFY(!list.LastReadError().isEmpty());
+        list.SetRow(-1, HolidayEntry{1, 2, 2024, 2024, QStringLiteral("x")});
+    } else {
+        QCOMPARE(list.FileLines(), splitLines(decodeText(bytes).text));
+        QVERIFY(!list.IsModified());
+    }
+    const HolidayList::SaveResult r = list.Save(QDateTime::currentDateTime());
+    QVERIFY(r.write.ok);
+    QVERIFY(!r.written);
 }
 
 void TestBadInput::diary(const QString &root, const QString &path, const QByteArray &bytes,

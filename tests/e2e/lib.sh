@@ -73,16 +73,6 @@ e2e_wait_window() {
   return 1
 }
 
-# Waits until no visible window named exactly $1 is left, for up to $2 tenths of a second (5 s).
-e2e_wait_gone() {
-  local i
-  for i in $(seq "${2:-50}"); do
-    e2e_window_visible "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 e2e_window_visible() {
   xdotool search --onlyvisible --name "^${1:-Zetto}\$" >/dev/null 2>&1
 }
@@ -108,3 +98,28 @@ e2e_type_slowly() {
 }
 
 e2e_shot() { import -window root "$1" 2>/dev/null || true; }
+
+# Looks at a screenshot (see img.py): e2e_img current|dark|red|colour PNG x0 y0 x1 y1 [r g b].
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+e2e_img() { python3 "$E2E_LIB_DIR/img.py" "$@"; }
+
+# A window's client rectangle on the screen: sets WX WY WW WH (xwininfo: xdotool's position
+# counts the frame of some window managers twice).
+e2e_geometry() {
+  local info
+  info=$(xwininfo -id "$1")
+  WX=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  WY=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  WW=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
+  WH=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
+}
+
+# Waits until no visible window's name matches the pattern; false after 5 seconds.
+e2e_wait_gone() {
+  local i
+  for i in $(seq 50); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}

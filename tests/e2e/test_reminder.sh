@@ -63,7 +63,7 @@ e2e_log "clock pixels changed: $diff"
 # OK closes it; the program goes on.
 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box" 2>/dev/null || true
 xdotool key Return
-e2e_wait_gone "メッセージ" 100 || fail "the box did not close on Return"
+e2e_wait_gone '^メッセージ$' || fail "the box did not close on Return"
 kill -0 "$ZETTO_PID" || fail "the program ended"
 keep_shots
 e2e_stop

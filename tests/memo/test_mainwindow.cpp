@@ -683,7 +683,7 @@ void TestMainWindow::unbuiltWindowsStayShut()
     TfrmMemo *w = fx.create();
     QVERIFY(fx.showActive());
     const QStringList names{"ToolButton1", "ToolButton30", "ToolButton28", "ToolButton18",
-                            "ToolButton24", "ToolButton25", "ToolButton6", "ToolButton15"};
+                            "ToolButton24", "ToolButton6", "ToolButton15"};
     for (const QString &name : names) {
         auto *b = w->findChild<QToolButton *>(name);
         QVERIFY2(b, qPrintable(name));
@@ -692,12 +692,16 @@ void TestMainWindow::unbuiltWindowsStayShut()
     }
     int disabledItems = 0;
     for (QAction *a : w->findChildren<QAction *>()) {
-        if (a->text().contains(QStringLiteral("検索")) || a->text().contains(QStringLiteral("一覧の表示"))) {
+        if (a->text().contains(QStringLiteral("検索")) || a->text().contains(QStringLiteral("予定一覧の表示"))) {
             QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
             ++disabledItems;
         }
     }
-    QCOMPARE(disabledItems, 4);
+    QCOMPARE(disabledItems, 3);
+    // The holiday list is built: its button and menu item open it.
+    auto *holidays = w->findChild<QToolButton *>(QStringLiteral("ToolButton25"));
+    QVERIFY(holidays && holidays->isEnabled());
+    QVERIFY(!holidays->toolTip().contains(QStringLiteral("準備中")));
 
     QTest::keyClick(w->currentMemoEdit(), Qt::Key_F, Qt::ControlModifier);
     QTest::keyClick(w->currentMemoEdit(), Qt::Key_F3);

@@ -1,0 +1,39 @@
+# Image helpers for the tests that look at the screen: a screenshot as raw RGB, searched with plain
+# Python. Usage: img.py COMMAND PNG x0 y0 x1 y1 [more]
+import subprocess, sys
+
+def load(png):
+    w, h = map(int, subprocess.check_output(["identify", "-format", "%w %h", png]).split())
+    return w, h, subprocess.check_output(["convert", png, "-depth", "8", "rgb:-"])
+
+def pixels(img, pred, x0, y0, x1, y1):
+    w, h, raw = img
+    for y in range(max(0, y0), min(h, y1)):
+        for x in range(max(0, x0), min(w, x1)):
+            i = (y * w + x) * 3
+            if pred(raw[i], raw[i + 1], raw[i + 2]):
+                yield x, y
+
+def count(img, pred, *rect):
+    return sum(1 for _ in pixels(img, pred, *rect))
+
+dark = lambda r, g, b: r + g + b < 200
+yellow = lambda r, g, b: r > 200 and g > 200 and b < 200
+red = lambda r, g, b: r > 180 and g < 90 and b < 90
+
+cmd = sys.argv[1]
+img = load(sys.argv[2])
+rect = tuple(map(int, sys.argv[3:7]))
+if cmd == "current":  # the selected (yellow) day: the x of its centre, its top + 7, its height
+    p = list(pixels(img, yellow, *rect))
+    if not p:
+        sys.exit(1)
+    xs, ys = [x for x, _ in p], [y for _, y in p]
+    print((min(xs) + max(xs)) // 2, min(ys) + 7, max(ys) - min(ys) + 1)
+elif cmd == "dark":  # dark (text) pixels in a rectangle
+    print(count(img, dark, *rect))
+elif cmd == "red":  # pixels of the holiday colour (red, antialiased) in a rectangle
+    print(count(img, red, *rect))
+elif cmd == "colour":  # pixels of one colour in a rectangle
+    r, g, b = map(int, sys.argv[7:10])
+    print(count(img, lambda R, G, B: (R, G, B) == (r, g, b), *rect))

@@ -38,6 +38,7 @@
 #include "memo/ZTMainTabs.h"
 #include "memo/ZTMainTray.h"
 #include "platform/Clock.h"
+#include "platform/SoundPlayer.h"
 
 namespace zt {
 
@@ -82,6 +83,17 @@ TfrmMemo::TfrmMemo(const MainWindowSeams &seams, QWidget *parent)
         mOwnPrograms = std::make_unique<PathProgramLauncher>();
         mPrograms = mOwnPrograms.get();
     }
+    mBoxOpener = seams.openBoxes;
+    if (!mBoxOpener) {
+        mOwnBoxOpener = std::make_unique<QtBoxOpener>(this);
+        mBoxOpener = mOwnBoxOpener.get();
+    }
+    mSounds = seams.sounds;
+    if (!mSounds) {
+        mOwnSounds = std::make_unique<QtSoundPlayer>();
+        mSounds = mOwnSounds.get();
+    }
+    mNotifier = seams.notifier;
     mpStore = std::make_unique<MemoStore>(nullptr, mBoxes, static_cast<IMemoView *>(this));
     mpSearch = std::make_unique<MemoSearch>();
     mHotKeys = seams.hotKeys;
@@ -581,7 +593,6 @@ void TfrmMemo::LoadWindowLayout()
     mbStartHidden = ReadSettingInteger(REG_ZettoHide) == 1;
 }
 
-void TfrmMemo::ShowTodaySchedule() {}
 void TfrmMemo::ReadSearchState()
 {
     mpSearch->ReadSettings();
@@ -688,16 +699,6 @@ QString TfrmMemo::GetDiaryFolder(bool bData) const { return zt::GetDiaryFolder(b
 QString TfrmMemo::GetPathNameBackUp(bool bData) const { return zt::GetPathNameBackUp(bData); }
 
 // ---- Timers ----
-
-void TfrmMemo::Timer1Timer()
-{
-    if (gbTimerHold)
-        return;
-    lblClock->setText(FormatDateTime(QStringLiteral("hh:nn:ss"), clock().now()));
-    CheckReminders();
-}
-
-void TfrmMemo::CheckReminders() {}
 
 void TfrmMemo::Timer2_DiaryTimer()
 {

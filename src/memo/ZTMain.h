@@ -19,6 +19,7 @@
 #include "memo/TMemoEdit.h"
 #include "memo/ZTMainShared.h"
 #include "platform/Seams.h"
+#include "schedule/ReminderLoop.h"
 #include "settings/ZTIniFile.h"
 
 class QAction;
@@ -50,6 +51,9 @@ struct MainWindowSeams {
     IProgramLauncher *programs = nullptr;  // null: PATH lookup and a detached start
     bool runFormCreate = true;             // false: the caller runs FormCreate() itself
     IHotKeyBackend *hotKeys = nullptr;     // null: the X11 listener of the display
+    IBoxOpener *openBoxes = nullptr;       // null: real boxes that do not wait (reminders)
+    ISoundPlayer *sounds = nullptr;        // null: wave files through Qt Multimedia
+    INotifier *notifier = nullptr;         // null: the tray (or its fallback without a tray)
 };
 
 class TfrmMemo : public QMainWindow, private IMemoView {
@@ -204,7 +208,16 @@ public:
     void Timer1Timer();
     void Timer2_DiaryTimer();
     void Timer3_MemoTimer();
-    void CheckReminders();
+    // The reminders of one tick: balloon, sounds and the schedule message (ReminderLoop::Tick
+    // decides them).
+    void CheckReminders(const ReminderActions &a);
+    // Plays a wave file without waiting. False when a name is given but no such file exists.
+    bool PlaySoundFile(const QString &sName);
+    // The daily balloon hint of a minute (the balloon hint list answers); empty: none.
+    void SetBalloonHintLookup(std::function<std::optional<BalloonHintDue>(int nHH, int nNN)> f);
+    // Which files the reminder sounds play (the settings dialog sets the pattern and fields).
+    ReminderSoundChoice &reminderSounds() { return mReminderSounds; }
+    ReminderLoop &reminderLoop() { return mReminders; }
     QTimer *timer1() const { return Timer1; }
     QTimer *timer2Diary() const { return Timer2_Diary; }
     QTimer *timer3Memo() const { return Timer3_Memo; }
@@ -257,6 +270,8 @@ private:
     void reportError(const QString &text);
     void selectSearchHit(const SearchHit &hit);
     void runAfterStoreCommand();
+    ReminderQueries reminderQueries() const;
+    void OpenScheduleMessage(const ScheduleMessage &msg);
 
     // Seams
     std::unique_ptr<IMessageBoxes> mOwnBoxes;
@@ -267,6 +282,16 @@ private:
     IMainDialogs *mDialogs = nullptr;
     IUrlOpener *mUrls = nullptr;
     IProgramLauncher *mPrograms = nullptr;
+    std::unique_ptr<IBoxOpener> mOwnBoxOpener;
+    std::unique_ptr<ISoundPlayer> mOwnSounds;
+    IBoxOpener *mBoxOpener = nullptr;
+    ISoundPlayer *mSounds = nullptr;
+    INotifier *mNotifier = nullptr;  // null: the tray controller
+
+    // Reminders
+    ReminderLoop mReminders;
+    ReminderSoundChoice mReminderSounds;
+    std::function<std::optional<BalloonHintDue>(int, int)> mBalloonHintLookup;
 
     std::unique_ptr<MemoStore> mpStore;
     std::unique_ptr<MemoSearch> mpSearch;

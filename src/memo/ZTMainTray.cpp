@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "app/Globals.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/HotKeyService.h"
 #include "platform/HotKeyX11.h"
 #include "settings/ZTIniFile.h"
@@ -280,8 +281,19 @@ void TrayController::N3Click()
 
 void TrayController::balloon(const QString &title, const QString &text)
 {
-    if (trayAvailable() && m_icon->isVisible())
-        m_icon->showMessage(title, text, QSystemTrayIcon::Information);
+    if (trayAvailable() && m_icon->isVisible()) {
+        QString lines = text;
+        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        m_icon->showMessage(title, lines, QSystemTrayIcon::Information);
+        return;
+    }
+    if (!m_fallback) {
+        if (!m_ownFallback)
+            m_ownFallback = std::make_unique<DesktopNotifier>();
+        m_ownFallback->balloon(title, text);
+        return;
+    }
+    m_fallback->balloon(title, text);
 }
 
 void TrayController::Notify(const QString &sText)

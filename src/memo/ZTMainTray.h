@@ -63,8 +63,11 @@ public:
     // the tray icon, or a small window where there is no tray. Also written to stderr.
     void Notify(const QString &sText);
 
-    // A balloon from the tray icon (the reminders use it); shows nothing where there is no tray.
+    // A balloon from the tray icon (the reminders use it); where there is no tray, the fallback
+    // notifier shows it (the desktop's notification service or a small window of our own).
     void balloon(const QString &title, const QString &text) override;
+    // Replaces the fallback (tests); null restores the desktop's.
+    void setFallbackNotifier(INotifier *n) { m_fallback = n; }
 
     // Whether a tray exists right now.
     bool trayAvailable() const;
@@ -97,6 +100,8 @@ private:
     QTimer *m_trayTimer = nullptr;
     bool m_bTrayWas = false;         // tray state at the last look
     std::function<bool()> m_trayProbe;
+    INotifier *m_fallback = nullptr;
+    std::unique_ptr<INotifier> m_ownFallback;
 };
 
 }  // namespace zt

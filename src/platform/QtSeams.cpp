@@ -109,6 +109,45 @@ BoxAnswer QtMessageBoxes::show(const QString &text, const QString &caption, BoxI
     }
 }
 
+void QtBoxOpener::open(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons,
+                       std::function<void(BoxAnswer)> done)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString title = caption.isEmpty() ? QStringLiteral("Zetto") : caption;
+    auto *box = new QMessageBox(toIcon(icon), title, shown, toButtons(buttons), visibleOwner(m_owner));
+    japaneseButtons(*box);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_QuitOnClose, false);
+    if (buttons == BoxButtons::OkCancel || buttons == BoxButtons::Ok)
+        box->setDefaultButton(QMessageBox::Ok);
+    else
+        box->setDefaultButton(QMessageBox::Yes);
+    // The main window may be hidden in the tray: the box must still come to the front.
+    if (!box->parentWidget())
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, done = std::move(done)](int) {
+        QAbstractButton *clicked = box->clickedButton();
+        const QMessageBox::StandardButton b = clicked ? box->standardButton(clicked) : QMessageBox::NoButton;
+        BoxAnswer a;
+        switch (b) {
+        case QMessageBox::Ok: a = BoxAnswer::Ok; break;
+        case QMessageBox::Yes: a = BoxAnswer::Yes; break;
+        case QMessageBox::No: a = BoxAnswer::No; break;
+        default:
+            // Esc or the close box: the button that declines.
+            a = buttons == BoxButtons::Ok ? BoxAnswer::Ok
+                : buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Cancel;
+            break;
+        }
+        if (done)
+            done(a);
+    });
+    box->open();
+    box->raise();
+    box->activateWindow();
+}
+
 bool DesktopUrlOpener::open(const QString &url)
 {
     return QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));

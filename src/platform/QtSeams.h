@@ -26,6 +26,17 @@ private:
     std::shared_ptr<QSet<QString>> m_open = std::make_shared<QSet<QString>>();
 };
 
+// The same boxes, opened without a nested event loop; the answer arrives through done().
+class QtBoxOpener : public IBoxOpener {
+public:
+    explicit QtBoxOpener(QWidget *owner = nullptr) : m_owner(owner) {}
+    void open(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons,
+              std::function<void(BoxAnswer)> done) override;
+
+private:
+    QWidget *m_owner;
+};
+
 // http and https only; the caller has checked the address.
 class DesktopUrlOpener : public IUrlOpener {
 public:

@@ -20,6 +20,16 @@ public:
     void info(const QString &text) { show(text, QString(), BoxIcon::Information, BoxButtons::Ok); }
 };
 
+// A box that does not wait: open() returns at once and done(answer) runs once, when the user
+// closes the box (Esc and the close box give the declining answer). A timer tick may open one
+// without stopping the timers, as a nested event loop would.
+class IBoxOpener {
+public:
+    virtual ~IBoxOpener() = default;
+    virtual void open(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons,
+                      std::function<void(BoxAnswer)> done) = 0;
+};
+
 class ISoundPlayer {
 public:
     virtual ~ISoundPlayer() = default;
@@ -45,7 +55,8 @@ public:
 class INotifier {
 public:
     virtual ~INotifier() = default;
-    // A tray balloon; falls back to nothing visible where no tray exists.
+    // A tray balloon; where no tray exists, the desktop's notification or a small window of the
+    // program's own, so a reminder is never silent and invisible.
     virtual void balloon(const QString &title, const QString &text) = 0;
 };
 

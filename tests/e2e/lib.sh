@@ -61,10 +61,11 @@ e2e_start() {
   E2E_PIDS+=($ZETTO_PID)
 }
 
-# Waits until a visible window named exactly "Zetto" exists; prints its id.
+# Waits until a visible window named exactly "Zetto" (or $1) exists, for up to $2 tenths of a
+# second (10 s); prints its id.
 e2e_wait_window() {
-  local name=${1:-Zetto} i id
-  for i in $(seq 100); do
+  local name=${1:-Zetto} tries=${2:-100} i id
+  for i in $(seq "$tries"); do
     id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1 || true)
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     sleep 0.1

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 
+#include "fakes/RecordingUrls.h"
 #include "fakes/ScriptedBoxes.h"
 #include "fakes/RecordingUrls.h"
 #include "TempDataFolder.h"

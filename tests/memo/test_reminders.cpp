@@ -1,0 +1,311 @@
+// The main window's reminders as the user meets them: the schedule message box (which must not
+// stop the clock), its URL question, the sounds of each pattern, the start-up balloon, and the
+// notice that replaces the tray balloon where there is no tray.
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/Globals.h"
+#include "fakes/FakeNotifier.h"
+#include "fakes/FakeSounds.h"
+#include "fakes/PendingBoxes.h"
+#include "fakes/RecordingUrls.h"
+#include "fakes/ScriptedBoxes.h"
+#include "memo/ZTMain.h"
+#include "memo/ZTMainShared.h"
+#include "memo/ZTMainTray.h"
+#include "platform/DesktopNotifier.h"
+#include "settings/ZTIniFile.h"
+#include "TempDataFolder.h"
+
+using namespace zt;
+
+Q_DECLARE_METATYPE(zt::BoxAnswer)
+
+namespace {
+
+struct Fixture : TempDataFolder {
+    ScriptedBoxes boxes;
+    PendingBoxes pending;
+    FakeSoundPlayer sounds;
+    FakeNotifier notifier;
+    RecordingUrls urls;
+    std::unique_ptr<TfrmMemo> w;
+
+    // Schedule.dat lines; the clock starts at `now`.
+    Fixture(const QStringList &schedules, const QDateTime &now, bool bStartBalloon = false)
+    {
+        clock.set(now);
+        QFile f(path(QStringLiteral("Schedule.dat")));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(schedules.join(QStringLiteral("\r\n")).toUtf8().prepend("\xEF\xBB\xBF"));
+        f.close();
+        WriteSettingInteger(REG_ScheduleBalloonHint, bStartBalloon ? 1 : 0);
+        const char *names[] = {"on", "off", "alarm", "hint", "s1", "s2", "s3"};
+        const int settings[] = {REG_SoundTodayON, REG_SoundTodayOFF, REG_SoundAlarm, REG_SoundBalloonHint,
+                                REG_SoundSchedule1, REG_SoundSchedule2, REG_SoundSchedule3};
+        for (int i = 0; i < 7; ++i) {
+            const QString wav = wavPath(QString::fromLatin1(names[i]));
+            QFile s(wav);
+            if (s.open(QIODevice::WriteOnly))
+                s.write("RIFF");
+            WriteSettingString(settings[i], wav);
+        }
+    }
+    ~Fixture()
+    {
+        w.reset();
+        gbMessageShowing = false;
+    }
+    QString wavPath(const QString &name) const { return path(name + QStringLiteral(".wav")); }
+    TfrmMemo *create(bool bRealBoxes = false, bool bFakeNotifier = true)
+    {
+        MainWindowSeams s;
+        s.boxes = &boxes;
+        s.urls = &urls;
+        s.sounds = &sounds;
+        if (!bRealBoxes)
+            s.openBoxes = &pending;
+        if (bFakeNotifier)
+            s.notifier = &notifier;
+        w = std::make_unique<TfrmMemo>(s);
+        // The program releases the hold once start-up is done; there is no program object here.
+        gbTimerHold = false;
+        return w.get();
+    }
+    void tickAt(const QTime &t)
+    {
+        clock.set(QDateTime(clock.now().date(), t));
+        w->Timer1Timer();
+    }
+};
+
+}  // namespace
+
+class TestReminders : public QObject {
+    Q_OBJECT
+private slots:
+    void scheduleMessage_data();
+    void scheduleMessage();
+    void alarmBalloonAndSound();
+    void realBoxKeepsTheClockRunning();
+    void startUpBalloon_data();
+    void startUpBalloon();
+    void playSoundFile_data();
+    void playSoundFile();
+    void noTrayFallsBack();
+    void ownNoticeWindow();
+};
+
+void TestReminders::scheduleMessage_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("pattern");
+    QTest::addColumn<BoxAnswer>("answer");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QString>("sound");
+
+    const QString url = QStringLiteral("202405151430,00,1,0,0,20240515,会議,https://example.com/m");
+    QTest::newRow("Yes opens the page") << url << 1 << BoxAnswer::Yes << int(BoxIcon::Question)
+                                        << QStringList{"https://example.com/m"} << "s1";
+    QTest::newRow("No opens nothing") << url << 1 << BoxAnswer::No << int(BoxIcon::Question)
+                                      << QStringList() << "s1";
+    QTest::newRow("closing the box opens nothing")
+        << url << 2 << BoxAnswer::Cancel << int(BoxIcon::Question) << QStringList() << "s2";
+    QTest::newRow("pattern 3 plays Schedule3")
+        << "202405151430,00,0,0,0,20240515,会議," << 3 << BoxAnswer::Ok << int(BoxIcon::Information)
+        << QStringList() << "s3";
+    QTest::newRow("a local file is never opened")
+        << "202405151430,00,1,0,0,20240515,会議,file:///etc/passwd" << 1 << BoxAnswer::Ok
+        << int(BoxIcon::Information) << QStringList() << "s1";
+}
+
+void TestReminders::scheduleMessage()
+{
+    QFETCH(QString, line);
+    QFETCH(int, pattern);
+    QFETCH(BoxAnswer, answer);
+    QFETCH(int, icon);
+    QFETCH(QStringList, opened);
+    QFETCH(QString, sound);
+    // A second schedule whose alarm falls in the minute after, while the box is still open.
+    Fixture fx({line, QStringLiteral("202405151441,10,0,0,0,20240515,次,")},
+               QDateTime(QDate(2024, 5, 15), QTime(14, 29, 58)));
+    TfrmMemo *w = fx.create();
+    w->reminderSounds().SetSchedulePattern(pattern);
+    fx.tickAt(QTime(14, 29, 59));
+    QCOMPARE(fx.pending.boxes.size(), 0);
+
+    fx.tickAt(QTime(14, 30, 0));
+    QCOMPARE(fx.pending.boxes.size(), 1);
+    const PendingBoxes::Box &box = fx.pending.boxes.at(0);
+    QCOMPARE(box.caption, QStringLiteral("メッセージ"));
+    QVERIFY(box.text.startsWith(QStringLiteral("2024/05/15(水) 14:30\r\n\r\n会議")));
+    QCOMPARE(int(box.icon), icon);
+    QCOMPARE(box.buttons, icon == int(BoxIcon::Question) ? BoxButtons::YesNo : BoxButtons::Ok);
+    QVERIFY(gbMessageShowing);
+    QCOMPARE(fx.sounds.played.last(), fx.wavPath(sound));
+
+    // The box is open: the clock goes on, nothing else is announced, no second box.
+    fx.tickAt(QTime(14, 30, 5));
+    QCOMPARE(w->clockLabel()->text(), QStringLiteral("14:30:05"));
+    const qsizetype nBalloons = fx.notifier.balloons.size();
+    fx.tickAt(QTime(14, 31, 0));
+    QCOMPARE(w->clockLabel()->text(), QStringLiteral("14:31:00"));
+    QCOMPARE(fx.notifier.balloons.size(), nBalloons);
+    QCOMPARE(fx.pending.boxes.size(), 1);
+    QVERIFY(fx.urls.opened.isEmpty());
+
+    fx.pending.answer(0, answer);
+    QVERIFY(!gbMessageShowing);
+    QCOMPARE(fx.urls.opened, opened);
+    // The minute that passed while the box was open is not caught up.
+    fx.tickAt(QTime(14, 31, 30));
+    QCOMPARE(fx.notifier.balloons.size(), nBalloons);
+}
+
+void TestReminders::alarmBalloonAndSound()
+{
+    Fixture fx({QStringLiteral("202405151430,10,0,0,0,20240515,会議,")},
+               QDateTime(QDate(2024, 5, 15), QTime(14, 19, 59)));
+    TfrmMemo *w = fx.create();
+    w->SetBalloonHintLookup([](int h, int n) -> std::optional<BalloonHintDue> {
+        if (h == 14 && (n == 20 || n == 21))
+            return BalloonHintDue{QStringLiteral("14:%1").arg(n), QStringLiteral("お茶")};
+        return std::nullopt;
+    });
+    fx.tickAt(QTime(14, 19, 59));
+    fx.tickAt(QTime(14, 20, 0));
+    fx.tickAt(QTime(14, 20, 1));
+    fx.tickAt(QTime(14, 21, 0));
+    QCOMPARE(fx.notifier.balloons,
+             (QStringList{QStringLiteral("10分前|14:30 会議"), QStringLiteral("14:21|お茶")}));
+    QCOMPARE(fx.sounds.played, (QStringList{fx.wavPath("alarm"), fx.wavPath("hint")}));
+    QVERIFY(fx.pending.boxes.isEmpty());
+}
+
+void TestReminders::realBoxKeepsTheClockRunning()
+{
+    Fixture fx({QStringLiteral("202405151201,00,0,0,0,20240515,会議,")},
+               QDateTime(QDate(2024, 5, 15), QTime(12, 0, 59)));
+    TfrmMemo *w = fx.create(true);
+    w->timer1()->setInterval(20);
+    w->timer1()->start();
+    fx.clock.set(QDateTime(QDate(2024, 5, 15), QTime(12, 1, 0)));
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = [] {
+        for (QWidget *t : QApplication::topLevelWidgets()) {
+            if (auto *b = qobject_cast<QMessageBox *>(t); b && b->isVisible())
+                return b;
+        }
+        return static_cast<QMessageBox *>(nullptr);
+    }()) != nullptr);
+    QCOMPARE(box->windowTitle(), QStringLiteral("メッセージ"));
+    QVERIFY(box->text().contains(QStringLiteral("会議")));
+    QVERIFY(!box->text().contains(u'\r'));
+    QVERIFY(gbMessageShowing);
+    // A box that waited inside the tick would freeze the timer here.
+    fx.clock.set(QDateTime(QDate(2024, 5, 15), QTime(12, 1, 7)));
+    QTRY_COMPARE(w->clockLabel()->text(), QStringLiteral("12:01:07"));
+    box->button(QMessageBox::Ok)->click();
+    QTRY_VERIFY(!gbMessageShowing);
+}
+
+void TestReminders::startUpBalloon_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QStringList>("schedules");
+    QTest::addColumn<QStringList>("balloons");
+    QTest::addColumn<QString>("sound");
+
+    const QString info = QStringLiteral("　　　... Zetto Information");
+    const QStringList two{QStringLiteral("202405151000,00,0,0,0,20240515,会議,"),
+                          QStringLiteral("202405150000,00,0,0,-1,20240515,休暇,")};
+    QTest::newRow("switched off") << false << QDate(2024, 5, 15) << two << QStringList() << "";
+    QTest::newRow("a public holiday with no schedules")
+        << true << QDate(2024, 5, 3) << two
+        << QStringList{"本日の予定 [先負] ●憲法記念日|2024/05/03(金)の予定はありません。\r\n\r\n\r\n" + info}
+        << "off";
+    QTest::newRow("two schedules")
+        << true << QDate(2024, 5, 15) << two
+        << QStringList{"本日の予定 [大安]|2024/05/15(水)の予定は 2件です。\r\n\r\n終日  休暇\r\n10:00  会議\r\n\r\n\r\n" + info}
+        << "on";
+}
+
+void TestReminders::startUpBalloon()
+{
+    QFETCH(bool, on);
+    QFETCH(QDate, day);
+    QFETCH(QStringList, schedules);
+    QFETCH(QStringList, balloons);
+    QFETCH(QString, sound);
+    Fixture fx(schedules, QDateTime(day, QTime(8, 30)), on);
+    fx.create();
+    QCOMPARE(fx.notifier.balloons, balloons);
+    QCOMPARE(fx.sounds.played, sound.isEmpty() ? QStringList() : QStringList{fx.wavPath(sound)});
+}
+
+void TestReminders::playSoundFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<bool>("played");
+    QTest::newRow("empty: nothing, true") << "" << true << false;
+    QTest::newRow("an existing file plays") << "alarm" << true << true;
+    QTest::newRow("a missing file: nothing, false") << "gone" << false << false;
+}
+
+void TestReminders::playSoundFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, result);
+    QFETCH(bool, played);
+    Fixture fx({}, QDateTime(QDate(2024, 5, 15), QTime(12, 0)));
+    TfrmMemo *w = fx.create();
+    const QString file = name.isEmpty() ? QString() : fx.wavPath(name);
+    QCOMPARE(w->PlaySoundFile(file), result);
+    QCOMPARE(fx.sounds.played, played ? QStringList{file} : QStringList());
+}
+
+void TestReminders::noTrayFallsBack()
+{
+    Fixture fx({QStringLiteral("202405151430,05,0,0,0,20240515,会議,")},
+               QDateTime(QDate(2024, 5, 15), QTime(14, 24, 59)));
+    TfrmMemo *w = fx.create(false, false);
+    FakeNotifier fallback;
+    w->tray()->setTrayProbe([] { return false; });
+    w->tray()->setFallbackNotifier(&fallback);
+    fx.tickAt(QTime(14, 25, 0));
+    QCOMPARE(fallback.balloons, QStringList{QStringLiteral("5分前|14:30 会議")});
+    w->tray()->setFallbackNotifier(nullptr);
+}
+
+void TestReminders::ownNoticeWindow()
+{
+    DesktopNotifier n(false);
+    n.balloon(QStringLiteral("10分前"), QStringLiteral("14:30 <b>会議</b>\r\n2行目"));
+    QWidget *p = n.popup();
+    QVERIFY(p);
+    QVERIFY(p->isVisible());
+    QCOMPARE(p->findChild<QLabel *>(QStringLiteral("title"))->text(), QStringLiteral("10分前"));
+    // Shown as typed: no markup, line breaks kept.
+    auto *text = p->findChild<QLabel *>(QStringLiteral("text"));
+    QCOMPARE(text->text(), QStringLiteral("14:30 <b>会議</b>\n2行目"));
+    QCOMPARE(text->textFormat(), Qt::PlainText);
+    // A newer notice replaces it; a click closes it.
+    n.balloon(QStringLiteral("0分前"), QStringLiteral("次"));
+    QWidget *p2 = n.popup();
+    QVERIFY(p2);
+    QCOMPARE(p2->findChild<QLabel *>(QStringLiteral("title"))->text(), QStringLiteral("0分前"));
+    QTest::mouseClick(p2, Qt::LeftButton);
+    QTRY_VERIFY(!n.popup());
+}
+
+QTEST_MAIN(TestReminders)
+#include "test_reminders.moc"

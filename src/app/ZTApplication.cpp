@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "app/DataLocations.h"
 #include "app/Globals.h"
 #include "backup/ZTBackUpInfo.h"
 #include "backup/ZTBackUpMemo.h"
@@ -21,6 +22,7 @@
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/TextCodec.h"
+#include "runtime/RunTimeRecorder.h"
 #include "runtime/ZTDateTime.h"
 #include "runtime/ZTTerm.h"
 #include "schedule/ZTSchedule.h"
@@ -55,6 +57,14 @@ protected:
 
 namespace {
 
+// A warning that must not block the timers (it may come from a tick): shown without a nested loop.
+void showWithoutWaiting(const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Zetto"), text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 // A modal window of the program, opened from the main window; returns when it closed.
 void openModal(QWidget *w)
 {
@@ -75,6 +85,13 @@ ZettoApplication::ZettoApplication()
     // Start-up reads top to bottom here. The main window's creation holds the timers (gbTimerHold)
     // while it loads every file.
     mMemo = std::make_unique<TfrmMemo>();
+    // The run-time log: today's start now (or earlier, when the clock was set back), then every
+    // ten seconds its end, whether or not the report is ever opened.
+    mRecorder = std::make_unique<RunTimeRecorder>(GetFileNameRunTimeLog());
+    mRecorder->SetProblemReporter(showWithoutWaiting);
+    mRecorder->RecordRunTime(false);
+    connect(&mRecorderTimer, &QTimer::timeout, this, [this] { mRecorder->Timer1Timer(); });
+    mRecorderTimer.start(RunTimeRecorder::kIntervalMs);
     // From here on the periodic handlers (reminders, recorder, backup clock) act.
     gbTimerHold = false;
     // The show/hide hot key lives from here to the end of the program.
@@ -84,6 +101,7 @@ ZettoApplication::ZettoApplication()
 
 ZettoApplication::~ZettoApplication()
 {
+    mRecorderTimer.stop();
     mBackUpInfo.reset();
     mEnv.reset();
     mBackUpMemo.reset();
@@ -113,7 +131,19 @@ W &builtOnFirstUse(std::unique_ptr<W> &slot, Make make)
 
 TfrmDateTime &ZettoApplication::dateTimeWindow()
 {
-    return builtOnFirstUse(mDateTime, [] { return std::make_unique<TfrmDateTime>(); });
+    return builtOnFirstUse(mDateTime, [this] {
+        DateTimeWindowSeams seams;
+        seams.recorder = mRecorder.get();
+        seams.choosePeriod = [this](RunTimePeriod &period) {
+            TfrmTerm &term = termDialog();
+            term.SetPeriod(period);
+            if (term.exec() != QDialog::Accepted)
+                return false;
+            period = term.Period();
+            return true;
+        };
+        return std::make_unique<TfrmDateTime>(seams);
+    });
 }
 
 TfrmTerm &ZettoApplication::termDialog()
@@ -227,11 +257,7 @@ int runZetto(int argc, char *argv[])
 
     // A settings write that fails is said once per run of failures; the box must not block the
     // timers, so it is shown without a nested loop.
-    settings().setErrorReporter([](const QString &text) {
-        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Zetto"), text, QMessageBox::Ok);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    });
+    settings().setErrorReporter(showWithoutWaiting);
 
     int rc = 0;
     {

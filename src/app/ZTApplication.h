@@ -9,6 +9,7 @@
 // backup clock, the balloon list) belongs in core objects owned here, never in hidden windows.
 #include <QDate>
 #include <QObject>
+#include <QTimer>
 #include <memory>
 
 namespace zt {
@@ -26,6 +27,7 @@ class TfrmSearch;           // 10 "文字列検索"    memo/ZTSearch.h
 class TfrmBackUpMemo;       // 11                 backup/ZTBackUpMemo.h
 class TfrmEnv;              // 12 "環境設定"      settings_dialog/ZTEnv.h
 class TfrmBackUpInfo;       // 13                 backup/ZTBackUpInfo.h
+class RunTimeRecorder;
 
 class ZettoApplication : public QObject {
     Q_OBJECT
@@ -38,6 +40,8 @@ public:
     ~ZettoApplication() override;
 
     TfrmMemo &memo() const { return *mMemo; }
+    // Notes when the program runs, from start-up to the end (the run-time report shows it).
+    RunTimeRecorder &runTimeRecorder() const { return *mRecorder; }
 
     // The secondary windows, each built on first use.
     TfrmDateTime &dateTimeWindow();
@@ -63,6 +67,8 @@ private:
     void wireMainWindow();
 
     std::unique_ptr<TfrmMemo> mMemo;
+    std::unique_ptr<RunTimeRecorder> mRecorder;
+    QTimer mRecorderTimer;
     std::unique_ptr<TfrmDateTime> mDateTime;
     std::unique_ptr<TfrmTerm> mTerm;
     std::unique_ptr<TfrmScheduleList> mScheduleList;

@@ -962,7 +962,7 @@ QToolButton *TfrmMemo::refButton(int i) const
 void TfrmMemo::MarkUnbuiltWindows()
 {
     const QString later = QStringLiteral("（準備中：この画面はまだ使えません）");
-    QList<QToolButton *> buttons{ToolButton1, ToolButton30, ToolButton28, ToolButton18,
+    QList<QToolButton *> buttons{ToolButton1, ToolButton30, ToolButton28,
                                  findChild<QToolButton *>(QStringLiteral("ToolButton24")),
                                  findChild<QToolButton *>(QStringLiteral("ToolButton25"))};
     for (QToolButton *b : mRefButtons)

@@ -691,7 +691,7 @@ void TestMainWindow::unbuiltWindowsStayShut()
     Fixture fx;
     TfrmMemo *w = fx.create();
     QVERIFY(fx.showActive());
-    const QStringList names{"ToolButton1", "ToolButton30", "ToolButton28", "ToolButton18",
+    const QStringList names{"ToolButton1", "ToolButton30", "ToolButton28",
                             "ToolButton24", "ToolButton25", "ToolButton6", "ToolButton15"};
     for (const QString &name : names) {
         auto *b = w->findChild<QToolButton *>(name);

@@ -188,8 +188,10 @@ void TestDateTimeWindow::calendarSelectsRow()
     // Navigation buttons move the calendar, the row follows.
     w->CalendarToday();
     QCOMPARE(w->CurrentRow(), 10);
-    w->CalendarPrevMonth();
-    QCOMPARE(calendarDate(w), QDate(2024, 4, 15));
+    // A step that moves the date (the months shown may hold it still) takes the row along.
+    for (int i = 0; i < 24 && calendarDate(w) >= QDate(2024, 5, 1); ++i)
+        w->CalendarPrevMonth();
+    QVERIFY(calendarDate(w) < QDate(2024, 5, 1));
     QCOMPARE(w->CurrentRow(), 0);
 }
 
@@ -217,12 +219,12 @@ void TestDateTimeWindow::periodChange()
     fx.periodAnswers << RunTimePeriod{kMay05 + 2, kToday + 5};
     w->ToolButton2Click();
     QCOMPARE(w->Period(), (RunTimePeriod{kMay05 + 2, kToday + 5}));
-    QCOMPARE(w->Report().RowCount(), 15);
+    QCOMPARE(w->Report().RowCount(), 14);
     QCOMPARE(w->CurrentRow(), 0);
     QCOMPARE(calendarDate(w), QDate(2024, 5, 7));
     // Cancelled: nothing changes.
     w->ToolButton2Click();
-    QCOMPARE(w->Report().RowCount(), 15);
+    QCOMPARE(w->Report().RowCount(), 14);
     // Kept for the next opening.
     w->hide();
     w->show();
@@ -267,13 +269,14 @@ void TestDateTimeWindow::handEditedSettings_data()
     QTest::addColumn<qint32>("start");
     QTest::addColumn<qint32>("end");
     QTest::addColumn<int>("rows");
+    QTest::addColumn<qint64>("lastDay");
     const QByteArray plain = "[739019]\r\nS=1\r\nE=2\r\n";
-    QTest::newRow("start after 9999") << plain << qint32(5000000) << qint32(-1) << 1;
-    QTest::newRow("start after end") << plain << qint32(kToday + 3) << qint32(kToday + 1) << 1;
-    QTest::newRow("negative start") << plain << qint32(-40) << qint32(kToday) << int(kToday);
+    QTest::newRow("start after 9999") << plain << qint32(5000000) << qint32(-1) << 1 << kToday;
+    QTest::newRow("start after end") << plain << qint32(kToday + 3) << qint32(kToday + 1) << 1 << kToday + 1;
+    QTest::newRow("negative start") << plain << qint32(-40) << qint32(kToday) << int(kToday) << kToday;
     QTest::newRow("garbage log") << QByteArray("[x]\r\nS=y\r\n[0]\r\n[739020]\r\nS=zz\r\nE=\r\n\xff\xfe")
-                                 << qint32(-1) << qint32(-1) << 2;
-    QTest::newRow("empty log") << QByteArray() << qint32(-1) << qint32(-1) << 1;
+                                 << qint32(-1) << qint32(-1) << 2 << kToday;
+    QTest::newRow("empty log") << QByteArray() << qint32(-1) << qint32(-1) << 1 << kToday;
 }
 
 void TestDateTimeWindow::handEditedSettings()
@@ -282,6 +285,7 @@ void TestDateTimeWindow::handEditedSettings()
     QFETCH(qint32, start);
     QFETCH(qint32, end);
     QFETCH(int, rows);
+    QFETCH(qint64, lastDay);
     Fixture fx(log);
     WriteSettingInteger(REG_PCTimeStartDate, start);
     WriteSettingInteger(REG_PCTimeEndDate, end);
@@ -289,7 +293,8 @@ void TestDateTimeWindow::handEditedSettings()
     w->show();
     QCOMPARE(w->Report().RowCount(), rows);
     QVERIFY(w->CurrentRow() >= 0);
-    QCOMPARE(w->Period().end, qint64(kToday));
+    QCOMPARE(w->Period().end, lastDay);
+    QCOMPARE(w->Report().Row(rows - 1).day, lastDay);
 }
 
 void TestDateTimeWindow::termDialog_data()

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "app/DataLocations.h"
+#include "app/FormatDateTime.h"
 #include "calendar/KWCalendar.h"
 #include "platform/Clock.h"
 #include "platform/QtSeams.h"
@@ -121,6 +122,8 @@ QToolButton *calendarButton(QToolBar *bar, const QString &name, const QString &c
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Six buttons share the narrow calendar panel: as wide as their text.
+    b->setFixedWidth(qMax(16, b->fontMetrics().horizontalAdvance(caption) + 6));
     bar->addWidget(b);
     return b;
 }
@@ -354,8 +357,7 @@ void TfrmDateTime::FormShow()
     ReloadCalendarFiles();
     BuildReport();
     ToolButton27->setChecked(ReadSettingInteger(REG_ShowScheduleDetailDateTime) == 1);
-    for (int c = 0; c < RunTimeReport::colCount; ++c)
-        StringGrid1->setColumnWidth(c, kColumnWidths[c]);
+    ApplyColumnWidths();
     ToolButton27Click();
     CalendarToday();
 }
@@ -502,6 +504,23 @@ void TfrmDateTime::ToolButton27Click()
 {
     ApplyDetail();
     WriteSettingInteger(REG_ShowScheduleDetailDateTime, ToolButton27->isChecked() ? 1 : 0);
+}
+
+// The widths a column was laid out with, or more when this desktop's font needs it for the
+// titles and the dates.
+void TfrmDateTime::ApplyColumnWidths()
+{
+    const QFontMetrics fm = StringGrid1->fontMetrics();
+    const QFontMetrics header = StringGrid1->horizontalHeader()->fontMetrics();
+    const QString sample = FormatDateTime(ReadSettingString(REG_EnvFormatDate), QDate(2000, 12, 31));
+    for (int c = 0; c < RunTimeReport::colCount; ++c) {
+        int w = qMax(kColumnWidths[c], header.horizontalAdvance(mModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 16);
+        if (c == RunTimeReport::colDate)
+            w = qMax(w, fm.horizontalAdvance(sample) + 12);
+        else if (c >= RunTimeReport::colStart)
+            w = qMax(w, fm.horizontalAdvance(QStringLiteral("00:00")) + 12);
+        StringGrid1->setColumnWidth(c, w);
+    }
 }
 
 void TfrmDateTime::ApplyDetail()

@@ -81,6 +81,7 @@ private:
     void RestoreWindowLayout();
     void ReloadCalendarFiles();
     void ApplyDetail();
+    void ApplyColumnWidths();
     // Reads the log and fills the rows again, keeping the current row.
     void RefreshRows();
     void AfterCalendarMove();

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -150,6 +151,7 @@ private Q_SLOTS:
     void closeRequest_data();
     void closeRequest();
     void unbuiltWindowsStayShut();
+    void runTimeButtonAsksForTheReport();
 };
 
 // ---- Keys ----
@@ -712,6 +714,20 @@ void TestMainWindow::unbuiltWindowsStayShut()
     QTest::keyClick(w->currentMemoEdit(), Qt::Key_F3);
     for (QWidget *top : QApplication::topLevelWidgets())
         QVERIFY2(top == w || !top->isVisible() || !qobject_cast<QDialog *>(top), qPrintable(top->windowTitle()));
+}
+
+// The run-time report is built: its button is on and asks the program for the window.
+void TestMainWindow::runTimeButtonAsksForTheReport()
+{
+    Fixture fx;
+    TfrmMemo *w = fx.create();
+    QVERIFY(fx.showActive());
+    auto *b = w->findChild<QToolButton *>(QStringLiteral("ToolButton18"));
+    QVERIFY(b && b->isEnabled());
+    QVERIFY(!b->toolTip().contains(QStringLiteral("準備中")));
+    QSignalSpy asked(w, &TfrmMemo::runTimeReportRequested);
+    b->click();
+    QCOMPARE(asked.count(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)

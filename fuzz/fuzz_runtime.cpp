@@ -22,8 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<zt::RunTimeDay> days = log.Days();
     FUZZ_CHECK(readRaw(path) == bytes);
 
-    // The moment comes from the input too, so today may be a day the file already has.
-    const qint64 today = days.isEmpty() ? 739000 : days.last().day;
+    // The moment comes from the input too: today is the file's last day (a recording changes its
+    // lines) or a day the file does not have (a recording only adds lines).
+    bool todayInFile = !days.isEmpty() && size % 2 == 0;
+    qint64 today = todayInFile ? days.last().day : 739000;
+    for (const zt::RunTimeDay &d : days)
+        todayInFile |= d.day == today;
     const qint32 t = qint32((size * 7919u) % zt::kMsPerDay);
     static zt::KWCalendarCore calendar;
     zt::RunTimeReport report(calendar);
@@ -61,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if constexpr (kLosslessCodec) {
         FUZZ_CHECK(log.Ini().toBytes() == bytes);
-        if (!isOddUtf16(bytes)) {
+        if (!isOddUtf16(bytes) && !todayInFile) {
             const QStringList &was = log.Ini().lines();
             const QStringList &now = back.lines();
             qsizetype at = 0;

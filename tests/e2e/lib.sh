@@ -97,3 +97,18 @@ e2e_type_slowly() {
 }
 
 e2e_shot() { import -window root "$1" 2>/dev/null || true; }
+
+# Looks into a screenshot (see img.py): e2e_img COMMAND shot.png x0 y0 x1 y1 [...].
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+e2e_img() { python3 "$E2E_LIB_DIR/img.py" "$@"; }
+
+# A window's client rectangle on the screen: sets WX WY WW WH (xwininfo: xdotool's position
+# counts the frame of some window managers twice).
+e2e_geometry() {
+  local info
+  info=$(xwininfo -id "$1")
+  WX=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  WY=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  WW=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
+  WH=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
+}

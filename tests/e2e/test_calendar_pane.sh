@@ -14,65 +14,8 @@ mmdd=$(date -d "$E2E_NOW" +%m%d)
 # A holiday of the user's own on today's date (UTF-8 with a mark, as another tool would write it).
 printf '\xef\xbb\xbf%s,2000,2100,テスト休日\r\n' "$mmdd" > "$E2E_APP/Holiday.dat"
 
-# Image helpers: the screen as raw RGB, searched with plain Python.
-cat > "$E2E_DIR/img.py" <<'PY'
-import subprocess, sys
-
-def load(png):
-    w, h = map(int, subprocess.check_output(["identify", "-format", "%w %h", png]).split())
-    return w, h, subprocess.check_output(["convert", png, "-depth", "8", "rgb:-"])
-
-def count(img, pred, x0, y0, x1, y1):
-    w, h, raw = img
-    n = 0
-    for y in range(max(0, y0), min(h, y1)):
-        for x in range(max(0, x0), min(w, x1)):
-            i = (y * w + x) * 3
-            if pred(raw[i], raw[i + 1], raw[i + 2]):
-                n += 1
-    return n
-
-def bbox(img, pred, x0, y0, x1, y1):
-    w, h, raw = img
-    xs, ys = [], []
-    for y in range(max(0, y0), min(h, y1)):
-        for x in range(max(0, x0), min(w, x1)):
-            i = (y * w + x) * 3
-            if pred(raw[i], raw[i + 1], raw[i + 2]):
-                xs.append(x)
-                ys.append(y)
-    return (min(xs), min(ys), max(xs), max(ys)) if xs else None
-
-dark = lambda r, g, b: r + g + b < 200
-yellow = lambda r, g, b: r > 200 and g > 200 and b < 200
-
-cmd = sys.argv[1]
-img = load(sys.argv[2])
-if cmd == "current":  # centre of the selected (yellow) day in the calendar column x0..x1
-    x0, y0, x1, y1 = map(int, sys.argv[3:7])
-    b = bbox(img, yellow, x0, y0, x1, y1)
-    if not b:
-        sys.exit(1)
-    print((b[0] + b[2]) // 2, b[1] + 7)
-elif cmd == "dark":  # dark (text) pixels in a rectangle
-    x0, y0, x1, y1 = map(int, sys.argv[3:7])
-    print(count(img, dark, x0, y0, x1, y1))
-elif cmd == "colour":  # pixels of one colour in a rectangle
-    x0, y0, x1, y1, r, g, b = map(int, sys.argv[3:10])
-    print(count(img, lambda R, G, B: (R, G, B) == (r, g, b), x0, y0, x1, y1))
-PY
-img() { python3 "$E2E_DIR/img.py" "$@"; }
-
-# The window's client rectangle on the screen: sets WX WY WW WH (xwininfo: xdotool's position
-# counts the frame of some window managers twice).
-geometry() {
-  local info
-  info=$(xwininfo -id "$1")
-  WX=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
-  WY=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
-  WW=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
-  WH=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
-}
+img() { e2e_img "$@"; }
+geometry() { e2e_geometry "$@"; }
 # Status bar panel n (0 ... 4) as a rectangle "x0 y0 x1 y1": the panels are 180, 60, 40 (kanji
 # rokuyō), 180 and 60 pixels wide from the left edge, the bar is the window's last 20 pixels.
 panel() {

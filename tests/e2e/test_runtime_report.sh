@@ -16,52 +16,8 @@ printf '[%s]\r\nS=32400000\r\nE=34200000\r\n[%s]\r\nS=36000000\r\nE=72000000\r\n
 printf '\x89\xef\x8b\x63\r\n' >> "$E2E_APP/zetto.zdt"  # 会議
 cp "$E2E_APP/zetto.zdt" "$E2E_DIR/seeded.zdt"
 
-cat > "$E2E_DIR/img.py" <<'PY'
-import subprocess, sys
-
-def load(png):
-    w, h = map(int, subprocess.check_output(["identify", "-format", "%w %h", png]).split())
-    return w, h, subprocess.check_output(["convert", png, "-depth", "8", "rgb:-"])
-
-def count(img, pred, x0, y0, x1, y1):
-    w, h, raw = img
-    n = 0
-    for y in range(max(0, y0), min(h, y1)):
-        for x in range(max(0, x0), min(w, x1)):
-            i = (y * w + x) * 3
-            if pred(raw[i], raw[i + 1], raw[i + 2]):
-                n += 1
-    return n
-
-saturated = lambda r, g, b: max(r, g, b) - min(r, g, b) > 60
-red = lambda r, g, b: r > 180 and g < 80 and b < 80
-dark = lambda r, g, b: r + g + b < 200
-
-cmd = sys.argv[1]
-img = load(sys.argv[2])
-if cmd == "icons":  # centres of the coloured icons in a strip: x0 y0 x1 y1
-    x0, y0, x1, y1 = map(int, sys.argv[3:7])
-    cols = [x for x in range(x0, x1) if count(img, saturated, x, y0, x + 1, y1) > 0]
-    groups = []
-    for x in cols:
-        if groups and x - groups[-1][-1] <= 3:
-            groups[-1].append(x)
-        else:
-            groups.append([x])
-    print(" ".join(str((g[0] + g[-1]) // 2) for g in groups))
-else:
-    x0, y0, x1, y1 = map(int, sys.argv[3:7])
-    print(count(img, {"red": red, "dark": dark, "saturated": saturated}[cmd], x0, y0, x1, y1))
-PY
-img() { python3 "$E2E_DIR/img.py" "$@"; }
-geometry() {
-  local info
-  info=$(xwininfo -id "$1")
-  WX=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
-  WY=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
-  WW=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
-  WH=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
-}
+img() { e2e_img "$@"; }
+geometry() { e2e_geometry "$@"; }
 
 e2e_start
 win=$(e2e_wait_window) || fail "no window named Zetto"

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "app/DataLocations.h"
 #include "app/Globals.h"
 #include "balloon/BalloonHintBook.h"
 #include "backup/ZTBackUpInfo.h"
@@ -25,6 +26,7 @@
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
 #include "platform/TextCodec.h"
+#include "runtime/RunTimeRecorder.h"
 #include "runtime/ZTDateTime.h"
 #include "runtime/ZTTerm.h"
 #include "schedule/ZTSchedule.h"
@@ -59,6 +61,14 @@ protected:
 
 namespace {
 
+// A warning that must not block the timers (it may come from a tick): shown without a nested loop.
+void showWithoutWaiting(const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Zetto"), text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 // A modal window of the program, opened from the main window; returns when it closed.
 void openModal(QWidget *w)
 {
@@ -82,6 +92,22 @@ ZettoApplication::ZettoApplication()
     // The balloon messages are due from start-up on, whether or not their list is ever opened.
     mBalloonHints = std::make_unique<BalloonHintBook>([] { return gsFormatHHNN; });
     mBalloonHints->Load(mMemo->GetFileNameBalloonHint(false));
+    // The reminder loop asks once a minute; the entry's display time is the balloon's title. One
+    // look at the file first, so a hand edit is due without opening the list.
+    mMemo->SetBalloonHintLookup([book = mBalloonHints.get()](int nHH, int nNN) -> std::optional<BalloonHintDue> {
+        book->ReloadIfChangedOutside();
+        if (const BalloonHintEntry *e = book->DueAt(nHH, nNN))
+            return BalloonHintDue{e->sHHNN, e->sMsg};
+        return std::nullopt;
+    });
+
+    // The run-time log: today's start now (or earlier, when the clock was set back), then every
+    // ten seconds its end, whether or not the report is ever opened.
+    mRecorder = std::make_unique<RunTimeRecorder>(GetFileNameRunTimeLog());
+    mRecorder->SetProblemReporter(showWithoutWaiting);
+    mRecorder->RecordRunTime(false);
+    connect(&mRecorderTimer, &QTimer::timeout, this, [this] { mRecorder->Timer1Timer(); });
+    mRecorderTimer.start(RunTimeRecorder::kIntervalMs);
     // From here on the periodic handlers (reminders, recorder, backup clock) act.
     gbTimerHold = false;
     // The show/hide hot key lives from here to the end of the program.
@@ -94,6 +120,7 @@ ZettoApplication::~ZettoApplication()
     // The end of the session can end the program while the balloon list is open: what was
     // changed there is written now (nothing is written when nothing changed).
     mBalloonHints->SaveBalloonHintList();
+    mRecorderTimer.stop();
     mBackUpInfo.reset();
     mEnv.reset();
     mBackUpMemo.reset();
@@ -124,7 +151,19 @@ W &builtOnFirstUse(std::unique_ptr<W> &slot, Make make)
 
 TfrmDateTime &ZettoApplication::dateTimeWindow()
 {
-    return builtOnFirstUse(mDateTime, [] { return std::make_unique<TfrmDateTime>(); });
+    return builtOnFirstUse(mDateTime, [this] {
+        DateTimeWindowSeams seams;
+        seams.recorder = mRecorder.get();
+        seams.choosePeriod = [this](RunTimePeriod &period) {
+            TfrmTerm &term = termDialog();
+            term.SetPeriod(period);
+            if (term.exec() != QDialog::Accepted)
+                return false;
+            period = term.Period();
+            return true;
+        };
+        return std::make_unique<TfrmDateTime>(seams);
+    });
 }
 
 TfrmTerm &ZettoApplication::termDialog()
@@ -300,11 +339,7 @@ int runZetto(int argc, char *argv[])
 
     // A settings write that fails is said once per run of failures; the box must not block the
     // timers, so it is shown without a nested loop.
-    settings().setErrorReporter([](const QString &text) {
-        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Zetto"), text, QMessageBox::Ok);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    });
+    settings().setErrorReporter(showWithoutWaiting);
 
     int rc = 0;
     {

@@ -9,6 +9,7 @@
 // backup clock, the balloon list) belongs in core objects owned here, never in hidden windows.
 #include <QDate>
 #include <QObject>
+#include <QTimer>
 #include <memory>
 
 namespace zt {
@@ -27,6 +28,7 @@ class TfrmBackUpMemo;       // 11                 backup/ZTBackUpMemo.h
 class TfrmEnv;              // 12 "環境設定"      settings_dialog/ZTEnv.h
 class TfrmBackUpInfo;       // 13                 backup/ZTBackUpInfo.h
 class BalloonHintBook;
+class RunTimeRecorder;
 
 class ZettoApplication : public QObject {
     Q_OBJECT
@@ -42,6 +44,8 @@ public:
     // The daily balloon messages, loaded at start-up; the list window edits them and the
     // reminder loop asks them once a minute (ShowBalloonHint).
     BalloonHintBook &balloonHints() const { return *mBalloonHints; }
+    // Notes when the program runs, from start-up to the end (the run-time report shows it).
+    RunTimeRecorder &runTimeRecorder() const { return *mRecorder; }
 
     // The secondary windows, each built on first use.
     TfrmDateTime &dateTimeWindow();
@@ -71,6 +75,8 @@ private:
 
     std::unique_ptr<TfrmMemo> mMemo;
     std::unique_ptr<BalloonHintBook> mBalloonHints;
+    std::unique_ptr<RunTimeRecorder> mRecorder;
+    QTimer mRecorderTimer;
     std::unique_ptr<TfrmDateTime> mDateTime;
     std::unique_ptr<TfrmTerm> mTerm;
     std::unique_ptr<TfrmScheduleList> mScheduleList;

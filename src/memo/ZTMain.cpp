@@ -857,7 +857,7 @@ void TfrmMemo::ApplyCalendarPane()
 void TfrmMemo::MarkUnbuiltWindows()
 {
     const QString later = QStringLiteral("（準備中：この画面はまだ使えません）");
-    const QList<QToolButton *> buttons{ToolButton1, ToolButton18};
+    const QList<QToolButton *> buttons{ToolButton1};
     for (QToolButton *b : buttons) {
         if (!b)
             continue;

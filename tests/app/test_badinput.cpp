@@ -1,8 +1,8 @@
 // Every file of the bad-input corpus (tests/data/bad), plus a 10 MB line and a FIFO made here, is
 // loaded by every reader of the program: the memo store, the settings store, the schedule store,
-// the schedule list, the holiday table, the holiday list, the diary, the reference files and the
-// balloon list. Each must return (a FIFO must never block), keep every line it can read, and leave
-// the file byte for byte as it was after a load and a save with no edit.
+// the schedule list, the holiday table, the holiday list, the diary, the reference files, the
+// balloon list and the run-time log. Each must return (a FIFO must never block), keep every line it
+// can read, and leave the file byte for byte as it was after a load and a save with no edit.
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -21,6 +21,9 @@
 #include "memo/MemoFakes.h"
 #include "memo/MemoStore.h"
 #include "memo/RefFiles.h"
+#include "runtime/RunTimeLog.h"
+#include "runtime/RunTimeReport.h"
+#include "calendar/KWCalendarCore.h"
 #include "platform/AtomicFile.h"
 #include "platform/TextCodec.h"
 #include "schedule/ScheduleList.h"
@@ -31,7 +34,7 @@ using namespace zt;
 
 namespace {
 
-enum class Reader { Memo, Settings, Schedule, ScheduleList, Holiday, HolidayList, Diary, Reference, Balloon };
+enum class Reader { Memo, Settings, Schedule, ScheduleList, Holiday, HolidayList, Diary, Reference, Balloon, RunTimeLog };
 
 const char *readerName(Reader r)
 {
@@ -45,6 +48,7 @@ const char *readerName(Reader r)
     case Reader::Diary: return "diary";
     case Reader::Reference: return "reference";
     case Reader::Balloon: return "balloon";
+    case Reader::RunTimeLog: return "runtime";
     }
     return "?";
 }
@@ -123,6 +127,7 @@ private:
     void diary(const QString &root, const QString &path, const QByteArray &bytes, bool readable);
     void reference(const QString &path, const QByteArray &bytes, bool readable);
     void balloon(const QString &path, const QByteArray &bytes, bool readable, const QString &file);
+    void runTimeLog(const QString &path, const QByteArray &bytes, bool readable);
 };
 
 void TestBadInput::load_data()
@@ -132,8 +137,8 @@ void TestBadInput::load_data()
     QStringList files = QDir(QStringLiteral(ZETTO_TEST_DATA "/bad")).entryList(QDir::Files, QDir::Name);
     QVERIFY(files.size() >= 10);
     files << kHugeLine << kFifo;
-    for (Reader r : {Reader::Memo, Reader::Settings, Reader::Schedule, Reader::ScheduleList,
-                     Reader::Holiday, Reader::HolidayList, Reader::Diary, Reader::Reference, Reader::Balloon}) {
+    for (Reader r : {Reader::Memo, Reader::Settings, Reader::Schedule, Reader::ScheduleList, Reader::Holiday,
+                     Reader::HolidayList, Reader::Diary, Reader::Reference, Reader::Balloon, Reader::RunTimeLog}) {
         for (const QString &f : files)
             QTest::addRow("%s %s", readerName(r), qPrintable(f)) << r << f;
     }
@@ -161,6 +166,7 @@ void TestBadInput::load()
         path = DiaryFileName(root, QDate(2024, 12, 15));
         break;
     case Reader::Reference: path = dir.filePath(QStringLiteral("reference.txt")); break;
+    case Reader::RunTimeLog: path = dir.filePath(QStringLiteral("zetto.zdt")); break;
     }
 
     QByteArray bytes;
@@ -187,6 +193,7 @@ void TestBadInput::load()
     case Reader::Diary: diary(root, path, bytes, !fifo); break;
     case Reader::Reference: reference(path, bytes, !fifo); break;
     case Reader::Balloon: balloon(path, bytes, !fifo, file); break;
+    case Reader::RunTimeLog: runTimeLog(path, bytes, !fifo); break;
     }
     if (QTest::currentTestFailed())
         return;
@@ -462,6 +469,53 @@ void TestBadInput::diary(const QString &root, const QString &path, const QByteAr
     }
     QCOMPARE(memo.text, splitLines(decodeText(bytes).text).join(u'\n'));
     QVERIFY(store.WriteDiary(day).ok());
+}
+
+// The log is read, reported over whole and recorded into: the report never fails, a recording
+// keeps every line and every day the file had, and reading alone writes nothing.
+void TestBadInput::runTimeLog(const QString &path, const QByteArray &bytes, bool readable)
+{
+    RunTimeLog log(path);
+    QCOMPARE(log.Load(), readable);
+    const QDateTime now(QDate(2024, 12, 15), QTime(9, 30));
+    if (!readable) {
+        QVERIFY(!log.RecordRunTime(now, false).ok);
+        return;
+    }
+    const QList<RunTimeDay> days = log.Days();
+    KWCalendarCore calendar;
+    RunTimeReport report(calendar);
+    report.Build(ReportPeriod({}, days, DayNumberOf(now)), days);
+    QVERIFY(report.RowCount() >= 1);
+    QVERIFY(report.Row(0).date.isValid());
+    QVERIFY(report.Row(report.RowCount() - 1).date.isValid());
+
+    QTemporaryDir other;
+    const QString copy = other.filePath(QStringLiteral("zetto.zdt"));
+    QVERIFY(copyFileAtomic(path, copy).ok);
+    RunTimeLog recorded(copy);
+    QVERIFY(recorded.RecordRunTime(now, false).ok);
+    RunTimeLog again(copy);
+    QVERIFY(again.Load());
+    // Every line as it was, in its order (but a stray last byte of UTF-16, which moves).
+    const bool oddUtf16 = (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff")) && bytes.size() % 2;
+    if (!oddUtf16) {
+        const QStringList &was = log.Ini().lines();
+        const QStringList &written = again.Ini().lines();
+        qsizetype at = 0;
+        for (const QString &line : was) {
+            while (at < written.size() && written[at] != line)
+                ++at;
+            QVERIFY2(at < written.size(), qPrintable(line.left(80)));
+            ++at;
+        }
+    }
+    QList<qint64> after;
+    for (const RunTimeDay &d : again.Days())
+        after << d.day;
+    for (const RunTimeDay &d : days)
+        QVERIFY2(after.contains(d.day), qPrintable(QString::number(d.day)));
+    QVERIFY(after.contains(DayNumberOf(now)));
 }
 
 void TestBadInput::settingsEdit_data()

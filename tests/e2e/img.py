@@ -20,6 +20,7 @@ def count(img, pred, *rect):
 dark = lambda r, g, b: r + g + b < 200
 yellow = lambda r, g, b: r > 200 and g > 200 and b < 200
 red = lambda r, g, b: r > 180 and g < 90 and b < 90
+saturated = lambda r, g, b: max(r, g, b) - min(r, g, b) > 60
 
 cmd = sys.argv[1]
 img = load(sys.argv[2])
@@ -37,6 +38,18 @@ elif cmd == "red":  # pixels of the holiday colour (red, antialiased) in a recta
 elif cmd == "colour":  # pixels of one colour in a rectangle
     r, g, b = map(int, sys.argv[7:10])
     print(count(img, lambda R, G, B: (R, G, B) == (r, g, b), *rect))
+elif cmd == "saturated":  # coloured pixels (a selected row, an icon) in a rectangle
+    print(count(img, saturated, *rect))
+elif cmd == "icons":  # the x of the centre of each coloured icon in a strip, left to right
+    x0, y0, x1, y1 = rect
+    cols = [x for x in range(x0, x1) if count(img, saturated, x, y0, x + 1, y1) > 0]
+    groups = []
+    for x in cols:
+        if groups and x - groups[-1][-1] <= 3:
+            groups[-1].append(x)
+        else:
+            groups.append([x])
+    print(" ".join(str((g[0] + g[-1]) // 2) for g in groups))
 elif cmd == "currentbox":  # the selected (yellow) day as "x0 y0 x1 y1"
     p = list(pixels(img, yellow, *rect))
     if not p:

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -142,6 +143,7 @@ private Q_SLOTS:
     void closeRequest_data();
     void closeRequest();
     void unbuiltWindowsStayShut();
+    void runTimeButtonAsksForTheReport();
 };
 
 // ---- Keys ----
@@ -682,7 +684,7 @@ void TestMainWindow::unbuiltWindowsStayShut()
     Fixture fx;
     TfrmMemo *w = fx.create();
     QVERIFY(fx.showActive());
-    const QStringList names{"ToolButton1", "ToolButton18"};
+    const QStringList names{"ToolButton1"};
     for (const QString &name : names) {
         auto *b = w->findChild<QToolButton *>(name);
         QVERIFY2(b, qPrintable(name));
@@ -698,11 +700,25 @@ void TestMainWindow::unbuiltWindowsStayShut()
     }
     QVERIFY(builtItems >= 4);  // 予定一覧, 休日一覧, 文字列検索, 次を検索
     // Built windows are not marked.
-    for (const QString &name : QStringList{"ToolButton24", "ToolButton25", "ToolButton28", "ToolButton30",
-                                           "ToolButton4", "ToolButton6", "ToolButton15"}) {
+    for (const QString &name : QStringList{"ToolButton18", "ToolButton24", "ToolButton25", "ToolButton28",
+                                           "ToolButton30", "ToolButton4", "ToolButton6", "ToolButton15"}) {
         auto *b = w->findChild<QToolButton *>(name);
         QVERIFY2(b && b->isEnabled() && !b->toolTip().contains(QStringLiteral("準備中")), qPrintable(name));
     }
+}
+
+// The run-time report is built: its button is on and asks the program for the window.
+void TestMainWindow::runTimeButtonAsksForTheReport()
+{
+    Fixture fx;
+    TfrmMemo *w = fx.create();
+    QVERIFY(fx.showActive());
+    auto *b = w->findChild<QToolButton *>(QStringLiteral("ToolButton18"));
+    QVERIFY(b && b->isEnabled());
+    QVERIFY(!b->toolTip().contains(QStringLiteral("準備中")));
+    QSignalSpy asked(w, &TfrmMemo::runTimeReportRequested);
+    b->click();
+    QCOMPARE(asked.count(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)

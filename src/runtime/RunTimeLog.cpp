@@ -1,0 +1,204 @@
+#include "runtime/RunTimeLog.h"
+
+#include <QSet>
+
+#include "calendar/CalendarTypes.h"
+
+namespace zt {
+
+namespace {
+
+const QString kStart = QStringLiteral("S");
+const QString kEnd = QStringLiteral("E");
+const QString kMemo = QStringLiteral("M");
+
+// Decimal digits only (no sign, no blanks inside), as a whole number that fits.
+std::optional<qint64> parseDigits(const QString &text)
+{
+    const QString s = text.trimmed();
+    if (s.isEmpty() || s.size() > 18)
+        return std::nullopt;
+    qint64 n = 0;
+    for (QChar c : s) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
+}  // namespace
+
+std::optional<qint32> ParseTimeOfDayMs(const QString &text)
+{
+    const std::optional<qint64> n = parseDigits(text);
+    if (!n || *n >= kMsPerDay)
+        return std::nullopt;
+    return qint32(*n);
+}
+
+std::optional<qint64> ParseDayNumber(const QString &section)
+{
+    const std::optional<qint64> n = parseDigits(section);
+    if (!n || *n < kFirstDayNumber || *n > kLastDayNumber)
+        return std::nullopt;
+    return n;
+}
+
+QString OneLineMemo(const QString &text)
+{
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar &c : s) {
+        if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return s;
+}
+
+QString DaySectionName(const IniFile &log, qint64 day)
+{
+    const QString plain = QString::number(day);
+    for (const QString &name : log.sections()) {
+        if (name == plain || ParseDayNumber(name) == day)
+            return name;
+    }
+    return plain;
+}
+
+bool RecordRunTimeIn(IniFile &log, qint64 day, qint32 t, bool bTimer)
+{
+    const QString section = DaySectionName(log, day);
+    bool changed = false;
+    const std::optional<QString> stored = log.value(section, kStart);
+    const std::optional<qint32> start = stored ? ParseTimeOfDayMs(*stored) : std::nullopt;
+    // Compared as numbers: as text "9000000" would come after "30600000".
+    if (!start || (!bTimer && t < *start))
+        changed |= log.setValue(section, kStart, QString::number(t));
+    changed |= log.setValue(section, kEnd, QString::number(t));
+    return changed;
+}
+
+bool WriteDayMemoIn(IniFile &log, qint64 day, const QString &memo)
+{
+    const QString section = DaySectionName(log, day);
+    // Clearing the memo of a day without one leaves the file alone.
+    if (memo.isEmpty() && !log.contains(section, kMemo))
+        return false;
+    return log.setValue(section, kMemo, OneLineMemo(memo));
+}
+
+QList<RunTimeDay> RunTimeDays(const IniFile &log)
+{
+    QList<RunTimeDay> days;
+    QSet<qint64> seen;
+    for (const QString &name : log.sections()) {
+        const std::optional<qint64> day = ParseDayNumber(name);
+        if (!day || seen.contains(*day))
+            continue;
+        seen.insert(*day);
+        RunTimeDay d;
+        d.day = *day;
+        if (const auto s = log.value(name, kStart))
+            d.start = ParseTimeOfDayMs(*s);
+        if (const auto e = log.value(name, kEnd))
+            d.end = ParseTimeOfDayMs(*e);
+        d.memo = OneLineMemo(log.value(name, kMemo, QString()));
+        days << d;
+    }
+    return days;
+}
+
+qint64 DayNumberOf(const QDateTime &now)
+{
+    return DayNumberFromDate(now.date());
+}
+
+qint32 TimeOfDayOf(const QDateTime &now)
+{
+    return qint32(now.time().msecsSinceStartOfDay());
+}
+
+void RunTimeLog::SetFileName(const QString &path)
+{
+    if (path == msPath)
+        return;
+    msPath = path;
+    mIni = IniFile();
+    mStamp = FileStamp();
+    mbLoaded = false;
+    mbPending = false;
+}
+
+bool RunTimeLog::Load()
+{
+    if (mbLoaded && mStamp.looksUnchanged(msPath))
+        return true;
+    const ReadResult r = readFile(msPath);
+    if (!r.ok)
+        return false;
+    const FileStamp now = r.exists ? FileStamp::ofBytes(r.bytes, msPath) : FileStamp::missing();
+    // Same bytes (only touched): keep the parsed file, and with it a change not written yet.
+    if (mbLoaded && now == mStamp) {
+        mStamp = now;
+        return true;
+    }
+    mIni = IniFile::fromBytes(r.bytes);
+    mStamp = now;
+    mbLoaded = true;
+    // Another program's version replaces ours; a change not written yet is made again by the
+    // caller's edit over it.
+    mbPending = false;
+    return true;
+}
+
+WriteResult RunTimeLog::change(const std::function<bool(IniFile &)> &edit)
+{
+    // Twice at most: when another program replaces the file during the write, the edit is laid
+    // over its version once more.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!Load()) {
+            const ReadResult r = readFile(msPath);
+            WriteResult w;
+            w.errorCode = r.errorCode;
+            w.error = readFailureText(msPath, r);
+            return w;
+        }
+        mbPending |= edit(mIni);
+        if (!mbPending)
+            return WriteResult{true, {}, 0, false};
+        const QByteArray bytes = mIni.toBytes();
+        const FileStamp seen = mStamp;
+        WriteResult w = writeFileAtomic(msPath, bytes, [&] {
+            return seen.looksUnchanged(msPath) || FileStamp::of(msPath) == seen;
+        });
+        if (w.ok) {
+            mStamp = FileStamp::ofBytes(bytes, msPath);
+            mbPending = false;
+            ++mnWrites;
+            return w;
+        }
+        if (!w.cancelled)
+            return w;  // kept pending: the next call writes it
+        // Read the other version and edit that.
+        mbPending = false;
+        mbLoaded = false;
+    }
+    WriteResult w;
+    w.error = QStringLiteral("他のプログラムが書き込み中です");
+    return w;
+}
+
+WriteResult RunTimeLog::RecordRunTime(const QDateTime &now, bool bTimer)
+{
+    const qint64 day = DayNumberOf(now);
+    const qint32 t = TimeOfDayOf(now);
+    return change([&](IniFile &log) { return RecordRunTimeIn(log, day, t, bTimer); });
+}
+
+WriteResult RunTimeLog::WriteDayMemo(qint64 day, const QString &memo)
+{
+    return change([&](IniFile &log) { return WriteDayMemoIn(log, day, memo); });
+}
+
+}  // namespace zt

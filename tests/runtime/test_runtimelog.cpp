@@ -1,0 +1,298 @@
+// The run-time log and its recorder: what a start, a tick, a restart and midnight write, with the
+// program clock fixed by the test; what a hand-edited or unwritable log does.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/Globals.h"
+#include "fakes/FakeClock.h"
+#include "runtime/RunTimeRecorder.h"
+
+using namespace zt;
+
+namespace {
+
+// 2024-05-15 is day 739021.
+constexpr qint64 kMay15 = 739021;
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QDateTime at(int y, int m, int d, int hh, int nn, int ss = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(hh, nn, ss));
+}
+
+}  // namespace
+
+class TestRunTimeLog : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void dayNumbers();
+    void recordRunTime_data();
+    void recordRunTime();
+    void midnightCrossing();
+    void heldTicksWriteNothing();
+    void unchangedValuesAreNotWritten();
+    void handEditKeptBetweenTicks();
+    void unreadableLogIsNeverWrittenOver();
+    void fullDiskKeepsTheOldLog();
+    void memoStaysOneLine_data();
+    void memoStaysOneLine();
+    void daysReadFromAHandEditedLog();
+
+private:
+    QTemporaryDir mDir;
+    FakeClock mClock;
+    QString logPath() const { return mDir.filePath(QStringLiteral("zetto.zdt")); }
+};
+
+void TestRunTimeLog::init()
+{
+    QFile::remove(logPath());
+    QDir(logPath()).removeRecursively();
+    setClock(&mClock);
+    gbTimerHold = false;
+}
+
+void TestRunTimeLog::cleanup()
+{
+    setClock(nullptr);
+    setAtomicWriteFaultsForTest({});
+    gbTimerHold = false;
+}
+
+void TestRunTimeLog::dayNumbers()
+{
+    QCOMPARE(DayNumberOf(at(1899, 12, 30, 0, 0)), qint64(693594));
+    QCOMPARE(DayNumberOf(at(2024, 1, 1, 23, 59)), qint64(738886));
+    QCOMPARE(DayNumberOf(at(2024, 5, 15, 8, 30)), kMay15);
+    QCOMPARE(TimeOfDayOf(at(2024, 5, 15, 8, 30)), 30600000);
+    QCOMPARE(TimeOfDayOf(QDateTime(QDate(2024, 5, 15), QTime(23, 59, 59, 999))), 86399999);
+}
+
+// One recording over a given log: the whole file afterwards.
+void TestRunTimeLog::recordRunTime_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<bool>("timer");
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray started = "[739021]\r\nS=30600000\r\nE=30600000\r\n";
+    QTest::newRow("first record of the day: S = E = now")
+        << QByteArray() << at(2024, 5, 15, 8, 30) << false << started;
+    QTest::newRow("first record by a tick")
+        << QByteArray() << at(2024, 5, 15, 8, 30) << true << started;
+    QTest::newRow("later tick moves E only")
+        << started << at(2024, 5, 15, 9, 0) << true << QByteArray("[739021]\r\nS=30600000\r\nE=32400000\r\n");
+    QTest::newRow("second start later the same day keeps S")
+        << started << at(2024, 5, 15, 14, 0) << false << QByteArray("[739021]\r\nS=30600000\r\nE=50400000\r\n");
+    QTest::newRow("restart after the clock was set back moves S earlier")
+        << started << at(2024, 5, 15, 7, 0) << false << QByteArray("[739021]\r\nS=25200000\r\nE=25200000\r\n");
+    QTest::newRow("a tick never moves S")
+        << started << at(2024, 5, 15, 7, 0) << true << QByteArray("[739021]\r\nS=30600000\r\nE=25200000\r\n");
+    // As text "30600000" sorts before "9000000"; as numbers 02:30 is the earlier start.
+    QTest::newRow("S compared as a number")
+        << QByteArray("[739021]\r\nS=9000000\r\nE=9000000\r\n") << at(2024, 5, 15, 8, 30) << false
+        << QByteArray("[739021]\r\nS=9000000\r\nE=30600000\r\n");
+    QTest::newRow("non-numeric S at a tick: the day gets a start, E goes on")
+        << QByteArray("[739021]\r\nS=abc\r\nE=1000\r\n") << at(2024, 5, 15, 8, 30) << true << started;
+    QTest::newRow("non-numeric S at start-up")
+        << QByteArray("[739021]\r\nS=--:--\r\nE=1000\r\n") << at(2024, 5, 15, 8, 30) << false << started;
+    QTest::newRow("S beyond the day counts as none")
+        << QByteArray("[739021]\r\nS=86400000\r\nE=1000\r\n") << at(2024, 5, 15, 8, 30) << true << started;
+    QTest::newRow("a new day goes after the days before it, which stay as they were")
+        << QByteArray("[739020]\r\nS=1\r\nE=2\r\nM=メモ\r\n") << at(2024, 5, 15, 8, 30) << true
+        << QByteArray("[739020]\r\nS=1\r\nE=2\r\nM=メモ\r\n[739021]\r\nS=30600000\r\nE=30600000\r\n");
+    QTest::newRow("a section written with leading zeros is the same day")
+        << QByteArray("[0739021]\r\nS=30600000\r\nE=30600000\r\n") << at(2024, 5, 15, 9, 0) << true
+        << QByteArray("[0739021]\r\nS=30600000\r\nE=32400000\r\n");
+    QTest::newRow("a day without S gets one before its E")
+        << QByteArray("[739021]\r\nM=x\r\n") << at(2024, 5, 15, 8, 30) << true
+        << QByteArray("[739021]\r\nM=x\r\nS=30600000\r\nE=30600000\r\n");
+    QTest::newRow("garbage sections are kept")
+        << QByteArray("[abc]\r\nS=1\r\n[99999999999]\r\nE=2\r\n") << at(2024, 5, 15, 8, 30) << false
+        << QByteArray("[abc]\r\nS=1\r\n[99999999999]\r\nE=2\r\n[739021]\r\nS=30600000\r\nE=30600000\r\n");
+}
+
+void TestRunTimeLog::recordRunTime()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QDateTime, now);
+    QFETCH(bool, timer);
+    QFETCH(QByteArray, after);
+    if (!before.isEmpty())
+        writeAll(logPath(), before);
+    mClock.set(now);
+    RunTimeRecorder recorder(logPath());
+    QStringList problems;
+    recorder.SetProblemReporter([&](const QString &s) { problems << s; });
+    if (timer)
+        recorder.Timer1Timer();
+    else
+        recorder.RecordRunTime(false);
+    QCOMPARE(readAll(logPath()), after);
+    QVERIFY(problems.isEmpty());
+}
+
+// The tick before midnight ends the old day; the first tick after it starts the new one.
+void TestRunTimeLog::midnightCrossing()
+{
+    RunTimeRecorder recorder(logPath());
+    mClock.set(at(2024, 5, 15, 23, 59, 45));
+    recorder.RecordRunTime(false);
+    mClock.advanceMs(RunTimeRecorder::kIntervalMs);
+    recorder.Timer1Timer();
+    mClock.advanceMs(RunTimeRecorder::kIntervalMs);
+    recorder.Timer1Timer();
+    QCOMPARE(readAll(logPath()), QByteArray("[739021]\r\nS=86385000\r\nE=86395000\r\n"
+                                            "[739022]\r\nS=5000\r\nE=5000\r\n"));
+    const QList<RunTimeDay> days = recorder.Log().Days();
+    QCOMPARE(days.size(), 2);
+    QCOMPARE(days[1].day, kMay15 + 1);
+}
+
+void TestRunTimeLog::heldTicksWriteNothing()
+{
+    RunTimeRecorder recorder(logPath());
+    mClock.set(at(2024, 5, 15, 8, 30));
+    gbTimerHold = true;
+    recorder.Timer1Timer();
+    QVERIFY(!QFile::exists(logPath()));
+    gbTimerHold = false;
+    recorder.Timer1Timer();
+    QCOMPARE(readAll(logPath()), QByteArray("[739021]\r\nS=30600000\r\nE=30600000\r\n"));
+}
+
+void TestRunTimeLog::unchangedValuesAreNotWritten()
+{
+    RunTimeRecorder recorder(logPath());
+    mClock.set(at(2024, 5, 15, 8, 30));
+    recorder.RecordRunTime(false);
+    recorder.Timer1Timer();  // the same moment: nothing new
+    QCOMPARE(recorder.Log().WriteCount(), 1);
+    mClock.advanceMs(RunTimeRecorder::kIntervalMs);
+    recorder.Timer1Timer();
+    QCOMPARE(recorder.Log().WriteCount(), 2);
+}
+
+// A memo typed into the file by hand between two ticks survives the next tick.
+void TestRunTimeLog::handEditKeptBetweenTicks()
+{
+    RunTimeRecorder recorder(logPath());
+    mClock.set(at(2024, 5, 15, 8, 30));
+    recorder.RecordRunTime(false);
+    QByteArray edited = readAll(logPath());
+    edited.prepend("; my notes\r\n");
+    edited.append("M=by hand\r\n");
+    writeAll(logPath(), edited);
+    mClock.advanceMs(RunTimeRecorder::kIntervalMs);
+    recorder.Timer1Timer();
+    QCOMPARE(readAll(logPath()),
+             QByteArray("; my notes\r\n[739021]\r\nS=30600000\r\nE=30610000\r\nM=by hand\r\n"));
+}
+
+// A folder where the log should be: told once, however many ticks fail, and never replaced.
+void TestRunTimeLog::unreadableLogIsNeverWrittenOver()
+{
+    QVERIFY(QDir().mkpath(logPath()));
+    RunTimeRecorder recorder(logPath());
+    QStringList problems;
+    recorder.SetProblemReporter([&](const QString &s) { problems << s; });
+    recorder.RecordRunTime(false);
+    for (int i = 0; i < 3; ++i) {
+        mClock.advanceMs(RunTimeRecorder::kIntervalMs);
+        recorder.Timer1Timer();
+    }
+    QCOMPARE(problems.size(), 1);
+    QVERIFY(problems[0].contains(QStringLiteral("zetto.zdt")));
+    QVERIFY(QFileInfo(logPath()).isDir());
+}
+
+// A full disk: the old log keeps its bytes, the user is told once; once there is room again the
+// waiting values are written.
+void TestRunTimeLog::fullDiskKeepsTheOldLog()
+{
+    RunTimeRecorder recorder(logPath());
+    QStringList problems;
+    recorder.SetProblemReporter([&](const QString &s) { problems << s; });
+    mClock.set(at(2024, 5, 15, 8, 30));
+    recorder.RecordRunTime(false);
+    const QByteArray good = readAll(logPath());
+    setAtomicWriteFaultsForTest({10, 0, 0});
+    for (int i = 0; i < 3; ++i) {
+        mClock.advanceMs(RunTimeRecorder::kIntervalMs);
+        recorder.Timer1Timer();
+        QCOMPARE(readAll(logPath()), good);
+    }
+    QCOMPARE(problems.size(), 1);
+    setAtomicWriteFaultsForTest({});
+    mClock.advanceMs(RunTimeRecorder::kIntervalMs);
+    recorder.Timer1Timer();
+    QCOMPARE(readAll(logPath()), QByteArray("[739021]\r\nS=30600000\r\nE=30640000\r\n"));
+}
+
+void TestRunTimeLog::memoStaysOneLine_data()
+{
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("plain") << QStringLiteral("会議 3件") << QStringLiteral("会議 3件");
+    QTest::newRow("CR LF") << QStringLiteral("一行目\r\n二行目") << QStringLiteral("一行目 二行目");
+    QTest::newRow("lone breaks") << QStringLiteral("a\nb\rc") << QStringLiteral("a b c");
+    QTest::newRow("separators") << QStringLiteral("a\u2028b\u2029c") << QStringLiteral("a b c");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestRunTimeLog::memoStaysOneLine()
+{
+    QFETCH(QString, memo);
+    QFETCH(QString, stored);
+    RunTimeRecorder recorder(logPath());
+    mClock.set(at(2024, 5, 15, 8, 30));
+    recorder.RecordRunTime(false);
+    QVERIFY(recorder.WriteDayMemo(kMay15, memo).ok);
+    const QList<QByteArray> lines = readAll(logPath()).split('\n');
+    // Header, S, E, M and the empty rest after the last break; clearing a memo the day never had
+    // writes no M.
+    QCOMPARE(lines.size(), memo.isEmpty() ? 4 : 5);
+    RunTimeLog again(logPath());
+    QVERIFY(again.Load());
+    QCOMPARE(again.Days().value(0).memo, stored);
+}
+
+void TestRunTimeLog::daysReadFromAHandEditedLog()
+{
+    writeAll(logPath(), "[739021]\r\nS=30600000\r\nE=oops\r\nM=a\r\n"
+                        "[x]\r\nS=1\r\n"
+                        "[0]\r\nS=1\r\n"
+                        "[3652060]\r\nS=1\r\n"
+                        "[738886]\r\nS=1000\r\nE=2000\r\n"
+                        "[739021]\r\nS=5\r\nE=6\r\n");
+    RunTimeLog log(logPath());
+    QVERIFY(log.Load());
+    const QList<RunTimeDay> days = log.Days();
+    QCOMPARE(days.size(), 2);
+    QCOMPARE(days[0].day, kMay15);
+    QCOMPARE(days[0].start, std::optional<qint32>(30600000));
+    QCOMPARE(days[0].end, std::nullopt);
+    QCOMPARE(days[0].memo, QStringLiteral("a"));
+    QCOMPARE(days[1].day, qint64(738886));
+    QCOMPARE(days[1].end, std::optional<qint32>(2000));
+}
+
+QTEST_GUILESS_MAIN(TestRunTimeLog)
+#include "test_runtimelog.moc"

@@ -51,7 +51,7 @@ cp "$zetto" "$work/empty/app/zetto"
 cp "$zetto" "$work/full/app/zetto"
 python3 "$root/bench/make-data-folder.py" "$work/full/app"
 
-run() {  # run KIND IDLE -> "start_ms rss_kib idle_ms"
+run() {  # run KIND IDLE -> "start_ms rss_kib idle_ms start_cpu_ms"
   local kind=$1 idle_s=$2
   local program=./zetto
   [ "$kind" = plain ] && program=$plain
@@ -78,14 +78,16 @@ med = {}
 for kind in ("plain", "empty", "full"):
     rows = [l.split() for l in open(os.path.join(work, kind + ".txt")) if l.strip()]
     start = statistics.median(float(r[0]) for r in rows)
+    cpu = statistics.median(float(r[3]) for r in rows)
     rss = statistics.median(float(r[1]) for r in rows) / 1024
     idle_ms = None
     p = os.path.join(work, kind + ".idle")
     if os.path.exists(p):
         idle_ms = float(open(p).read().split()[0])
-    med[kind] = (start, rss, idle_ms)
-    print("%-6s start %7.1f ms   RSS %6.1f MiB   idle CPU %s   (%d rounds)" % (
-        kind, start, rss, "%.0f ms / %d s" % (idle_ms, idle) if idle_ms is not None else "-", len(rows)))
+    med[kind] = (start, rss, idle_ms, cpu)
+    print("%-6s start %7.1f ms (CPU %5.0f ms)   RSS %6.1f MiB   idle CPU %s   (%d rounds)" % (
+        kind, start, cpu, rss, "%.0f ms / %d s" % (idle_ms, idle) if idle_ms is not None else "-", len(rows)))
 for a, b in (("full", "plain"), ("empty", "plain"), ("full", "empty")):
-    print("%s/%s: start %.2fx  RSS %.2fx" % (a, b, med[a][0] / med[b][0], med[a][1] / med[b][1]))
+    print("%s/%s: start %.2fx  start CPU %.2fx  RSS %.2fx" % (
+        a, b, med[a][0] / med[b][0], med[a][3] / med[b][3], med[a][1] / med[b][1]))
 PY

@@ -1,6 +1,8 @@
 // Starts a program and reports, on one line: milliseconds from exec to its first window being
 // mapped (an X MapNotify on the root window, no polling), its resident set two seconds later in
-// KiB, and optionally the CPU milliseconds it used over an idle stretch. Then ends it.
+// KiB, the CPU milliseconds it used over an idle stretch (-1 without --idle), and the CPU
+// milliseconds it had used when the window was mapped (on a busy machine the steadier figure).
+// Then ends it.
 //
 //   startup-probe [--idle SECONDS] [--timeout SECONDS] -- PROGRAM ARGS...
 //
@@ -99,7 +101,7 @@ int main(int argc, char **argv)
         _exit(127);
     }
 
-    double startMs = -1;
+    double startMs = -1, startCpuMs = -1;
     pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
     const auto deadline = t0 + std::chrono::seconds(timeoutSeconds);
     while (startMs < 0 && std::chrono::steady_clock::now() < deadline) {
@@ -109,6 +111,7 @@ int main(int argc, char **argv)
             std::free(e);
             if (mapped) {
                 startMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                startCpuMs = cpuMs(pid);
                 break;
             }
         }
@@ -135,7 +138,7 @@ int main(int argc, char **argv)
         std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
         idle = cpuMs(pid) - before;
     }
-    std::printf("%.1f %ld %.0f\n", startMs, rss, idle);
+    std::printf("%.1f %ld %.0f %.0f\n", startMs, rss, idle, startCpuMs);
     std::fflush(stdout);
     kill(pid, SIGTERM);
     for (int k = 0; k < 50 && waitpid(pid, &status, WNOHANG) == 0; ++k)

@@ -369,6 +369,7 @@ void TfrmMemo::BuildMemoArea()
         m->setCommandKeys(commandKeys);
         m->setFont(FontFromSpec(MemoStore::defaultMemoFont()));
         m->setWordWrap(false);
+        m->setFiller([this, i] { fillMemo(i); });
         connect(m, &TMemoEdit::commandKey, this, &TfrmMemo::memoCommandKey);
         connect(m, &QWidget::customContextMenuRequested, this, [this, m](const QPoint &p) {
             mnuMemo->popup(m->viewport()->mapToGlobal(p));

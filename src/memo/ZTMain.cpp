@@ -296,6 +296,12 @@ void TfrmMemo::BuildClockPanel()
     f.setBold(true);
     lblClock->setFont(f);
     lblClock->setAlignment(Qt::AlignCenter);
+    // A label of fixed size takes a new text with a repaint of itself alone; one that may grow
+    // would make the panel lay out again every second.
+    const QMargins margins = box->contentsMargins();
+    lblClock->setFixedSize(pnlClock->maximumWidth() - 2 * pnlClock->frameWidth() - margins.left()
+                               - margins.right() - 2 * box->spacing() - 2 * 20,
+                           lblClock->sizeHint().height());
     box->addWidget(lblClock, 1);
     btnClockCaret = new QToolButton(pnlClock);
     btnClockCaret->setObjectName(QStringLiteral("btnClockCaret"));

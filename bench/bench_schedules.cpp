@@ -228,33 +228,25 @@ BENCHMARK(BM_FirstDayQuery)->Iterations(10)->Unit(benchmark::kMillisecond);
 void BM_FirstView12x10(benchmark::State &state) { firstQueries(state, 120); }
 BENCHMARK(BM_FirstView12x10)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// A minute's start question, as the reminder asks it every minute.
-void BM_GetScheduleName(benchmark::State &state)
+// A minute's start or alarm question, as the reminder asks them every minute.
+void minuteQueries(benchmark::State &state, bool alarm)
 {
     const zt::ScheduleStore &s = loaded(1000);
     int minute = 0;
     for (auto _ : state) {
-        int nOpen = 0;
-        QString sURL;
+        int n = 0;
+        QString text;
         const QString key = QString::asprintf("20240515%.2d%.2d", 8 + minute / 60 % 10, minute % 60);
-        benchmark::DoNotOptimize(s.GetScheduleName(key, nOpen, sURL));
+        benchmark::DoNotOptimize(alarm ? s.GetScheduleNameAlarm(key, n, text)
+                                       : s.GetScheduleName(key, n, text));
         ++minute;
     }
 }
+
+void BM_GetScheduleName(benchmark::State &state) { minuteQueries(state, false); }
 BENCHMARK(BM_GetScheduleName);
 
-void BM_GetScheduleNameAlarm(benchmark::State &state)
-{
-    const zt::ScheduleStore &s = loaded(1000);
-    int minute = 0;
-    for (auto _ : state) {
-        int nAlarm = 0;
-        QString sHHNN;
-        const QString key = QString::asprintf("20240515%.2d%.2d", 8 + minute / 60 % 10, minute % 60);
-        benchmark::DoNotOptimize(s.GetScheduleNameAlarm(key, nAlarm, sHHNN));
-        ++minute;
-    }
-}
+void BM_GetScheduleNameAlarm(benchmark::State &state) { minuteQueries(state, true); }
 BENCHMARK(BM_GetScheduleNameAlarm);
 
 }  // namespace

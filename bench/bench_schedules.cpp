@@ -1,6 +1,7 @@
-// Schedule file: load (parse, expand, sort) time and memory for files of mixed kinds with ten-year
-// repetitions and for one daily record over a hundred years; the per-day queries the drawing and
-// the reminder make.
+// Schedule file: load time and memory for files of mixed kinds with ten-year repetitions and for
+// one daily record over a hundred years; the first questions after a load (one day, every day of
+// the largest calendar view), and the per-day and per-minute queries the drawing and the reminder
+// make once the months are known.
 //
 // Memory is measured once per case in a forked child: "peak_MiB" is the growth of the peak
 // resident set during one load, "heap_MiB" the heap the loaded tables keep.
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <malloc.h>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,18 +122,13 @@ void loadBenchmark(benchmark::State &state, const QString &text)
 {
     ScheduleFile file(text);
     const auto [peak, heap] = measureLoad(file.path);
-    qsizetype occurrences = 0;
     for (auto _ : state) {
         zt::ScheduleStore s;
         s.SetHolidayPredicate(holidays());
-        s.LoadScheduleFile(file.path);
-        occurrences = s.OccurrenceCount();
-        benchmark::DoNotOptimize(occurrences);
+        benchmark::DoNotOptimize(s.LoadScheduleFile(file.path));
     }
-    state.counters["occurrences"] = double(occurrences);
     state.counters["peak_MiB"] = peak / (1024.0 * 1024.0);
     state.counters["heap_MiB"] = heap / (1024.0 * 1024.0);
-    state.counters["heap_B_per_occ"] = occurrences ? heap / double(occurrences) : 0;
 }
 
 void BM_LoadMixed(benchmark::State &state)
@@ -201,18 +198,55 @@ void BM_GetScheduleList(benchmark::State &state)
 }
 BENCHMARK(BM_GetScheduleList)->Arg(10)->Arg(1000);
 
-void BM_GetScheduleNameAlarm(benchmark::State &state)
+// The first question after a load: one day, then every day of the largest view (12 x 10 months
+// from 2024-01), as the first paint asks them. Each iteration loads afresh, outside the timing.
+void firstQueries(benchmark::State &state, int nMonths)
+{
+    ScheduleFile file(mixedFile(1000));
+    qint64 entries = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<zt::ScheduleStore>();
+        s->SetHolidayPredicate(holidays());
+        s->LoadScheduleFile(file.path);
+        state.ResumeTiming();
+        for (QDate d(2024, 1, 1); d < QDate(2024, 1, 1).addMonths(nMonths); d = d.addDays(1)) {
+            entries += s->GetScheduleCount(d.year(), d.month(), d.day());
+            if (nMonths == 0)
+                break;
+        }
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(entries);
+}
+
+void BM_FirstDayQuery(benchmark::State &state) { firstQueries(state, 0); }
+BENCHMARK(BM_FirstDayQuery)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_FirstView12x10(benchmark::State &state) { firstQueries(state, 120); }
+BENCHMARK(BM_FirstView12x10)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A minute's start or alarm question, as the reminder asks them every minute.
+void minuteQueries(benchmark::State &state, bool alarm)
 {
     const zt::ScheduleStore &s = loaded(1000);
     int minute = 0;
     for (auto _ : state) {
-        int nAlarm = 0;
-        QString sHHNN;
+        int n = 0;
+        QString text;
         const QString key = QString::asprintf("20240515%.2d%.2d", 8 + minute / 60 % 10, minute % 60);
-        benchmark::DoNotOptimize(s.GetScheduleNameAlarm(key, nAlarm, sHHNN));
+        benchmark::DoNotOptimize(alarm ? s.GetScheduleNameAlarm(key, n, text)
+                                       : s.GetScheduleName(key, n, text));
         ++minute;
     }
 }
+
+void BM_GetScheduleName(benchmark::State &state) { minuteQueries(state, false); }
+BENCHMARK(BM_GetScheduleName);
+
+void BM_GetScheduleNameAlarm(benchmark::State &state) { minuteQueries(state, true); }
 BENCHMARK(BM_GetScheduleNameAlarm);
 
 }  // namespace

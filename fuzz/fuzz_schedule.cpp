@@ -2,7 +2,8 @@
 // line reads back the same after it is written again, its occurrences are in date order inside
 // the years 1 ... 9999 and never after the last date (but for the first), and saving the file
 // and loading it again gives the same lines (a file already in order: the same bytes, once the
-// codec is lossless).
+// codec is lossless). The store's answers for a span are the record's own walk from its start:
+// a record is listed on each day of its walk and on no other day near them.
 #include "FuzzCommon.h"
 #include "calendar/Schedules.h"
 
@@ -53,6 +54,42 @@ void checkLine(const QString &line)
         check(n == (monthEnd ? 0 : 1));
 }
 
+bool listsLine(const zt::ScheduleStore &s, const QDate &d, int nLine)
+{
+    for (const zt::TScheduleRecord &r : s.GetScheduleRecords(d.year(), d.month(), d.day())) {
+        if (r.nLine == nLine)
+            return true;
+    }
+    return false;
+}
+
+// The first occurrences of the line's walk, and the days around each of them.
+void checkSpanAnswers(const zt::ScheduleStore &s, const QString &line, int nLine,
+                      const zt::HolidayPredicate &isHoliday)
+{
+    zt::ScheduleLine rec;
+    if (!zt::ParseScheduleLine(line, &rec))
+        return;
+    QList<QDate> walk;
+    zt::ExpandScheduleLine(rec, isHoliday, [&](const QDate &d) {
+        walk.append(d);
+        return walk.size() < 40;
+    });
+    const bool whole = walk.size() < 40;
+    for (int k = 0; k < walk.size(); ++k) {
+        check(listsLine(s, walk[k], nLine));
+        // Days between this occurrence and the next (or a few after the last one) are empty.
+        if (k + 1 == walk.size() && !whole)
+            break;
+        const QDate end = k + 1 < walk.size() ? walk[k + 1] : walk[k].addDays(3);
+        for (QDate d = walk[k].addDays(1); d < end && d < walk[k].addDays(40); d = d.addDays(1))
+            check(!listsLine(s, d, nLine));
+    }
+    // Nothing before the first occurrence.
+    if (!walk.isEmpty())
+        check(!listsLine(s, walk.first().addDays(-1), nLine));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -64,13 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QString path = zt::fuzz::scratch().filePath(QStringLiteral("Schedule.dat"));
     zt::fuzz::writeRaw(path, bytes);
+    const zt::HolidayPredicate mondays = [](const QDate &d) { return d.dayOfWeek() == 1; };
     zt::ScheduleStore s;
-    s.SetOccurrenceLimit(5000);
-    s.SetHolidayPredicate([](const QDate &d) { return d.dayOfWeek() == 1; });
+    s.SetHolidayPredicate(mondays);
     check(s.LoadScheduleFile(path));
     check(s.ScheduleDatas() == lines);
-    const qsizetype occurrences = s.OccurrenceCount();
-    check(occurrences <= 5000);
+    for (int i = 0; i < std::min<int>(int(lines.size()), 32); ++i)
+        checkSpanAnswers(s, lines.at(i), i, mondays);
 
     // Saving keeps every line (sorted) and the same tables.
     check(s.SaveScheduleFile().ok);
@@ -78,8 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     QStringList saved = s.ScheduleDatas();
     zt::ScheduleStore again;
-    again.SetOccurrenceLimit(5000);
-    again.SetHolidayPredicate([](const QDate &d) { return d.dayOfWeek() == 1; });
+    again.SetHolidayPredicate(mondays);
     check(again.LoadScheduleFile(path));
     check(again.ScheduleDatas() == saved);
     QStringList sortedIn = lines;
@@ -90,7 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (s.ScheduleDatas() == lines && zt::fuzz::endsWithBreak(bytes))
             check(zt::fuzz::readRaw(path) == bytes);
     }
-    if (!s.IsScheduleExpansionLimited())
-        check(again.OccurrenceCount() == occurrences);
+    check(again.RecordCount() == s.RecordCount());
     return 0;
 }

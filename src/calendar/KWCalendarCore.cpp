@@ -292,6 +292,7 @@ qint32 KWCalendarCore::GetDateColor(TDateTime dt) const
 bool KWCalendarCore::LoadHolidayFile(const QString &sFileName)
 {
     const bool read = mHolidays.LoadHolidayFile(sFileName);
+    mScheduleStore.HolidaysChanged();  // month-end days move with the holidays
     Repaint();
     return read;
 }

@@ -45,11 +45,6 @@ int daysInMonth(int y, int m)
     return kDays[m - 1];
 }
 
-// The tables count days and minutes from the start of the Julian period, so keys are dense
-// and sort in a few linear passes.
-const qint64 kFirstMinute = QDate(1, 1, 1).toJulianDay() * 1440;
-const qint64 kLastMinute = QDate(kMaxYear, 12, 31).toJulianDay() * 1440 + 1439;
-
 // "yyyymmddhhnn" as a table key; anything else is -1 and matches no entry.
 qint64 minuteKeyFromText(const QString &sKey)
 {
@@ -79,34 +74,46 @@ QString singleLine(const QString &s)
     return r;
 }
 
-// Orders the entries by key; among equal keys the entry of the later line comes first, as the
-// reminder expects. Entries arrive in line order, so reversing them and sorting stably gives that
-// order. A least-significant-digit radix sort over the key range keeps a load linear in the
-// number of occurrences.
-template <typename Entry>
-void sortEntries(std::vector<Entry> &v)
+qint64 floorDiv(qint64 a, qint64 b)
 {
-    if (v.size() < 2)
-        return;
-    std::reverse(v.begin(), v.end());
-    auto [lo, hi] = std::minmax_element(v.begin(), v.end(),
-                                        [](const Entry &a, const Entry &b) { return a.key < b.key; });
-    const quint64 minKey = quint64(lo->key);
-    const quint64 range = quint64(hi->key) - minKey;
-    constexpr int kBits = 12;
-    constexpr size_t kBuckets = size_t(1) << kBits;
-    std::vector<Entry> tmp(v.size());
-    for (int shift = 0; shift < 64 && (range >> shift) != 0; shift += kBits) {
-        size_t count[kBuckets + 1] = {};
-        for (const Entry &e : v)
-            ++count[((quint64(e.key) - minKey) >> shift & (kBuckets - 1)) + 1];
-        for (size_t i = 1; i <= kBuckets; ++i)
-            count[i] += count[i - 1];
-        for (const Entry &e : v)
-            tmp[count[(quint64(e.key) - minKey) >> shift & (kBuckets - 1)]++] = e;
-        v.swap(tmp);
-    }
+    const qint64 q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
+
+qint64 ceilDiv(qint64 a, qint64 b) { return -floorDiv(-a, b); }
+
+// Julian day of a proleptic Gregorian date (years 1 ... 9999 here), as QDate counts it, in plain
+// integer steps: a month's table asks this for every occurrence.
+qint64 julian(int y, int m, int d)
+{
+    const qint64 yy = y - (m <= 2);
+    const qint64 era = yy / 400;  // yy >= 0
+    const qint64 yoe = yy - era * 400;
+    const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe + 1721120;
+}
+
+// Months counted from year 0: year * 12 + month - 1.
+qint64 monthIndexOfDay(qint64 julianDay)
+{
+    const qint64 z = julianDay - 1721120;
+    const qint64 era = floorDiv(z, 146097);
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    const qint64 m = mp < 10 ? mp + 3 : mp - 9;
+    const qint64 y = yoe + era * 400 + (m <= 2);
+    return y * 12 + m - 1;
+}
+
+constexpr qint64 kLastMonthIndex = qint64(kMaxYear) * 12 + 11;
+
+// Months whose entries are kept at once; the day counts of every month asked about are kept.
+constexpr size_t kEntryMonths = 24;
+// Beyond this many months asked about (a calendar scrolled over centuries) all are dropped.
+constexpr size_t kMaxMonths = 4800;
 
 }  // namespace
 
@@ -275,14 +282,25 @@ void ExpandScheduleLine(const ScheduleLine &rec, const HolidayPredicate &isHolid
 }
 
 ScheduleStore::ScheduleStore() = default;
+ScheduleStore::~ScheduleStore() = default;
+
+void ScheduleStore::SetHolidayPredicate(HolidayPredicate isHoliday)
+{
+    mIsHoliday = std::move(isHoliday);
+    HolidaysChanged();
+}
+
+void ScheduleStore::HolidaysChanged() const
+{
+    mMonths.clear();
+    mMonthEnds.clear();
+    mEntryMonths.clear();
+}
 
 void ScheduleStore::ClearSchedules()
 {
     mRecords.clear();
-    mSchedules.clear();
-    mSchedules2.clear();
-    mSchedules3.clear();
-    mbExpansionLimited = false;
+    HolidaysChanged();
 }
 
 bool ScheduleStore::LoadScheduleFile(const QString &sFileName)
@@ -326,7 +344,6 @@ void ScheduleStore::RebuildSchedules()
     ClearSchedules();
     for (int i = 0; i < msScheduleDatas.size(); ++i)
         AddScheduleRecord(i, msScheduleDatas.at(i));
-    SortSchedules();
 }
 
 void ScheduleStore::AddScheduleRecord(int nLine, const QString &sLine)
@@ -334,40 +351,199 @@ void ScheduleStore::AddScheduleRecord(int nLine, const QString &sLine)
     ScheduleLine line;
     if (!ParseScheduleLine(sLine, &line))
         return;
-    const qint32 rec = qint32(mRecords.size());
-    mRecords.push_back({nLine, line.nHH * 60 + line.nNN, line.nAlarm, line.nOpen, line.bAllDay,
-                        std::move(line.sName), std::move(line.sURL)});
-    ExpandScheduleLine(line, mIsHoliday, [&](const QDate &date) {
-        if (qsizetype(mSchedules.size()) >= mnOccurrenceLimit) {
-            mbExpansionLimited = true;
-            return false;
+    LineRecord r{nLine, line.nHH * 60 + line.nNN, line.nAlarm, line.nOpen, line.bAllDay,
+                 std::move(line.sName), std::move(line.sURL), line.nKind, line.nLoop == 1,
+                 line.nYYYY, line.nMM, line.nDD, 0, 0, 0, 0};
+    const qint64 first = julian(line.nYYYY, line.nMM, line.nDD);
+    const qint64 last = julian(line.nYYYY2, line.nMM2, line.nDD2);
+    r.nFirst = qint32(first);
+    switch (r.nKind) {
+    case skDaily: r.nStep = 1; break;
+    case skWeekly: r.nStep = 7; break;
+    case skBiweekly: r.nStep = 14; break;
+    default: r.nStep = r.nKind >= 10 ? r.nKind / 10 : 0; break;  // 8 and 9: entered once
+    }
+    const bool monthEnd = r.nKind >= skMonthEnd && r.nKind <= skMonthEndSaturday;
+    const bool calendarKind = monthEnd || r.nKind == skMonthly || r.nKind == skYearly;
+    if (monthEnd) {
+        // The start month's month-end day counts even when it lies before the start day; without
+        // repetition there is none.
+        r.nSpanLo = qint32(julian(line.nYYYY, line.nMM, 1));
+        r.nSpanHi = r.bLoop ? qint32(last) : r.nSpanLo - 1;
+    } else {
+        // The start is entered even when it lies after the last date.
+        r.nSpanLo = r.nFirst;
+        r.nSpanHi = r.bLoop && (calendarKind || r.nStep > 0) ? qint32(std::max(first, last))
+                                                            : r.nFirst;
+    }
+    mRecords.push_back(std::move(r));
+}
+
+int ScheduleStore::MonthEnd(int nKind, int nYYYY, int nMM) const
+{
+    const qint64 key = (qint64(nYYYY) * 12 + nMM - 1) * 8 + nKind;
+    const auto it = mMonthEnds.find(key);
+    if (it != mMonthEnds.end())
+        return it->second;
+    const int d = GetMonthEndDay(nKind, nYYYY, nMM, daysInMonth(nYYYY, nMM), mIsHoliday);
+    mMonthEnds.emplace(key, qint8(d));
+    return d;
+}
+
+// Calls f(julianDay) for every occurrence of r from day lo to day hi, in date order: the same
+// occurrences ExpandScheduleLine walks from the start, found from the span alone.
+template <typename F>
+void ScheduleStore::ForEachOccurrence(const LineRecord &r, qint64 lo, qint64 hi, F &&f) const
+{
+    lo = std::max(lo, qint64(r.nSpanLo));
+    hi = std::min(hi, qint64(r.nSpanHi));
+    if (lo > hi)
+        return;
+    const bool monthEnd = r.nKind >= skMonthEnd && r.nKind <= skMonthEndSaturday;
+    if (!monthEnd && r.nSpanHi == r.nFirst) {
+        f(qint64(r.nFirst));  // the start alone (it lies in the span)
+        return;
+    }
+    if (r.nKind == skMonthly || r.nKind == skYearly || monthEnd) {
+        // The start (but for the month-end kinds), then every later month (year) that has the
+        // day, up to the last date, which bounds the span.
+        if (!monthEnd && r.nFirst >= lo)
+            f(qint64(r.nFirst));
+        const qint64 startMonth = qint64(r.nYYYY) * 12 + r.nMM - 1;
+        qint64 from = std::max(monthIndexOfDay(lo), monthEnd ? startMonth : startMonth + 1);
+        const qint64 to = std::min(monthIndexOfDay(hi), kLastMonthIndex);
+        if (r.nKind == skYearly) {
+            // Only months of the start's month; the first such month at or after from.
+            from += ((r.nMM - 1) - from % 12 + 12) % 12;
         }
-        AddScheduleDay(rec, date);
-        return true;
-    });
+        for (qint64 mi = from; mi <= to; mi += r.nKind == skYearly ? 12 : 1) {
+            const int y = int(mi / 12), m = int(mi % 12) + 1;
+            int d = r.nDD;
+            if (monthEnd)
+                d = MonthEnd(r.nKind, y, m);
+            else if (daysInMonth(y, m) < d)
+                continue;
+            const qint64 day = julian(y, m, d);
+            if (day >= lo && day <= hi)
+                f(day);
+        }
+        return;
+    }
+    const qint64 k = ceilDiv(lo - r.nFirst, r.nStep);
+    for (qint64 day = r.nFirst + std::max<qint64>(k, 0) * r.nStep; day <= hi; day += r.nStep)
+        f(day);
 }
 
-void ScheduleStore::AddScheduleDay(qint32 rec, const QDate &date)
+ScheduleStore::MonthTable *ScheduleStore::Month(int nYYYY, int nMM) const
 {
-    const LineRecord &r = mRecords[size_t(rec)];
-    const qint64 day = date.toJulianDay();
-    mSchedules.push_back({qint32(day), rec});
-    const qint64 start = day * 1440 + r.nMinutes;
-    mSchedules2.push_back({start, rec});
-    if (r.bAllDay)
-        return;
-    // The alarm minute may fall on an earlier day; outside the years 1 ... 9999 there is none.
-    const qint64 alarm = start - r.nAlarm;
-    if (alarm < kFirstMinute || alarm > kLastMinute)
-        return;
-    mSchedules3.push_back({alarm, rec});
+    if (nYYYY < 1 || nYYYY > kMaxYear || nMM < 1 || nMM > 12)
+        return nullptr;
+    const qint64 index = qint64(nYYYY) * 12 + nMM - 1;
+    if (const auto it = mMonths.find(index); it != mMonths.end())
+        return it->second.get();
+    if (mMonths.size() >= kMaxMonths) {
+        mMonths.clear();
+        mEntryMonths.clear();
+    }
+    auto t = std::make_unique<MonthTable>();
+    t->nFirstDay = qint32(julian(nYYYY, nMM, 1));
+    t->nDays = daysInMonth(nYYYY, nMM);
+    const qint64 lo = t->nFirstDay, hi = lo + t->nDays - 1;
+    // Day counts through a difference array: a daily record adds a whole run at once.
+    std::array<qint32, 33> diff{};
+    for (const LineRecord &r : mRecords) {
+        if (r.nSpanLo > hi || r.nSpanHi < lo)
+            continue;
+        if (r.bLoop && r.nStep == 1) {
+            ++diff[size_t(std::max(lo, qint64(r.nSpanLo)) - lo)];
+            --diff[size_t(std::min(hi, qint64(r.nSpanHi)) - lo + 1)];
+            continue;
+        }
+        ForEachOccurrence(r, lo, hi, [&](qint64 day) {
+            ++diff[size_t(day - lo)];
+            --diff[size_t(day - lo + 1)];
+        });
+    }
+    qint32 run = 0;
+    t->offsets[0] = 0;
+    for (int i = 0; i < t->nDays; ++i) {
+        run += diff[size_t(i)];
+        t->offsets[size_t(i) + 1] = t->offsets[size_t(i)] + run;
+    }
+    MonthTable *p = t.get();
+    mMonths.emplace(index, std::move(t));
+    return p;
 }
 
-void ScheduleStore::SortSchedules()
+ScheduleStore::MonthTable *ScheduleStore::MonthOfDay(qint64 julianDay) const
 {
-    sortEntries(mSchedules);
-    sortEntries(mSchedules2);
-    sortEntries(mSchedules3);
+    const QDate d = QDate::fromJulianDay(julianDay);
+    return Month(d.year(), d.month());
+}
+
+// Only the latest months keep their entries; counts stay.
+void ScheduleStore::KeepEntries(MonthTable &t) const
+{
+    const qint64 index = monthIndexOfDay(t.nFirstDay);
+    mEntryMonths.push_back(index);
+    while (mEntryMonths.size() > kEntryMonths) {
+        const auto it = mMonths.find(mEntryMonths.front());
+        mEntryMonths.pop_front();
+        if (it == mMonths.end())
+            continue;
+        MonthTable &old = *it->second;
+        old.bEntries = old.bAlarms = false;
+        old.dayRecs = {};
+        old.starts = {};
+        old.alarms = {};
+    }
+}
+
+void ScheduleStore::BuildEntries(MonthTable &t) const
+{
+    const qint64 lo = t.nFirstDay, hi = lo + t.nDays - 1;
+    t.dayRecs.assign(size_t(t.offsets[size_t(t.nDays)]), 0);
+    std::array<qint32, 33> next = t.offsets;
+    // The later line first among a day's entries: walk the records backwards.
+    for (qint32 rec = qint32(mRecords.size()) - 1; rec >= 0; --rec) {
+        ForEachOccurrence(mRecords[size_t(rec)], lo, hi, [&](qint64 day) {
+            t.dayRecs[size_t(next[size_t(day - lo)]++)] = rec;
+        });
+    }
+    t.starts.clear();
+    t.starts.reserve(t.dayRecs.size());
+    for (int i = 0; i < t.nDays; ++i) {
+        for (qint32 k = t.offsets[size_t(i)]; k < t.offsets[size_t(i) + 1]; ++k) {
+            const qint32 rec = t.dayRecs[size_t(k)];
+            t.starts.push_back({(lo + i) * 1440 + mRecords[size_t(rec)].nMinutes, rec});
+        }
+    }
+    std::stable_sort(t.starts.begin(), t.starts.end(),
+                     [](const MinuteEntry &a, const MinuteEntry &b) { return a.key < b.key; });
+    if (!t.bAlarms)
+        KeepEntries(t);
+    t.bEntries = true;
+}
+
+void ScheduleStore::BuildAlarms(MonthTable &t) const
+{
+    const qint64 lo = qint64(t.nFirstDay) * 1440, hi = (qint64(t.nFirstDay) + t.nDays) * 1440 - 1;
+    t.alarms.clear();
+    for (qint32 rec = qint32(mRecords.size()) - 1; rec >= 0; --rec) {
+        const LineRecord &r = mRecords[size_t(rec)];
+        if (r.bAllDay)
+            continue;
+        // The starts whose alarm minute falls in the month.
+        const qint64 shift = qint64(r.nAlarm) - r.nMinutes;
+        ForEachOccurrence(r, ceilDiv(lo + shift, 1440), floorDiv(hi + shift, 1440), [&](qint64 day) {
+            t.alarms.push_back({day * 1440 + r.nMinutes - r.nAlarm, rec});
+        });
+    }
+    std::stable_sort(t.alarms.begin(), t.alarms.end(),
+                     [](const MinuteEntry &a, const MinuteEntry &b) { return a.key < b.key; });
+    if (!t.bEntries)
+        KeepEntries(t);
+    t.bAlarms = true;
 }
 
 WriteResult ScheduleStore::SaveScheduleFile()
@@ -437,34 +613,30 @@ WriteResult ScheduleStore::CreateScheduleRecord(int nLine, const QString &sYYYYM
     return r;
 }
 
-std::pair<const ScheduleStore::DayEntry *, const ScheduleStore::DayEntry *>
-ScheduleStore::DayRange(int nYYYY, int nMM, int nDD) const
+std::pair<const qint32 *, const qint32 *> ScheduleStore::DayRange(int nYYYY, int nMM,
+                                                                   int nDD) const
 {
-    const QDate date(nYYYY, nMM, nDD);
-    const qint32 key = date.isValid() ? qint32(date.toJulianDay()) : -1;
-    const DayEntry *b = mSchedules.data();
-    const DayEntry *e = b + mSchedules.size();
-    const DayEntry *lo = std::lower_bound(b, e, key, [](const DayEntry &x, qint32 k) {
-        return x.key < k;
-    });
-    const DayEntry *hi = std::upper_bound(lo, e, key, [](qint32 k, const DayEntry &x) {
-        return k < x.key;
-    });
-    return {lo, hi};
+    MonthTable *t = QDate::isValid(nYYYY, nMM, nDD) ? Month(nYYYY, nMM) : nullptr;
+    if (!t || t->offsets[size_t(t->nDays)] == 0)
+        return {nullptr, nullptr};
+    if (!t->bEntries)
+        BuildEntries(*t);
+    const qint32 *b = t->dayRecs.data();
+    return {b + t->offsets[size_t(nDD) - 1], b + t->offsets[size_t(nDD)]};
 }
 
 int ScheduleStore::GetScheduleCount(int nYYYY, int nMM, int nDD) const
 {
-    const auto [lo, hi] = DayRange(nYYYY, nMM, nDD);
-    return int(hi - lo);
+    const MonthTable *t = QDate::isValid(nYYYY, nMM, nDD) ? Month(nYYYY, nMM) : nullptr;
+    return t ? int(t->offsets[size_t(nDD)] - t->offsets[size_t(nDD) - 1]) : 0;
 }
 
 QString ScheduleStore::GetScheduleList(int nYYYY, int nMM, int nDD) const
 {
     const auto [lo, hi] = DayRange(nYYYY, nMM, nDD);
     QStringList allDay, timed;
-    for (const DayEntry *p = lo; p != hi; ++p) {
-        const LineRecord &r = mRecords[size_t(p->rec)];
+    for (const qint32 *p = lo; p != hi; ++p) {
+        const LineRecord &r = mRecords[size_t(*p)];
         if (r.bAllDay)
             allDay.append(QStringLiteral("終日  ") + r.sName);
         else
@@ -481,17 +653,32 @@ QString ScheduleStore::GetScheduleList(int nYYYY, int nMM, int nDD) const
     return out;
 }
 
+namespace {
+
+// The first entry with the key (the later line first among equal keys), or null.
+template <typename Entry>
+const Entry *findKey(const std::vector<Entry> &v, qint64 key)
+{
+    const auto it = std::lower_bound(v.begin(), v.end(), key,
+                                     [](const Entry &x, qint64 k) { return x.key < k; });
+    return it == v.end() || it->key != key ? nullptr : &*it;
+}
+
+}  // namespace
+
 QString ScheduleStore::GetScheduleName(const QString &sKey, int &nOpen, QString &sURL) const
 {
     const qint64 key = minuteKeyFromText(sKey);
-    const auto it = std::lower_bound(mSchedules2.begin(), mSchedules2.end(), key,
-                                     [](const MinuteEntry &x, qint64 k) { return x.key < k; });
-    if (key < 0 || it == mSchedules2.end() || it->key != key) {
+    MonthTable *t = key < 0 ? nullptr : MonthOfDay(floorDiv(key, 1440));
+    if (t && !t->bEntries && t->offsets[size_t(t->nDays)] > 0)
+        BuildEntries(*t);
+    const MinuteEntry *e = t ? findKey(t->starts, key) : nullptr;
+    if (!e) {
         nOpen = 0;
         sURL.clear();
         return QString();
     }
-    const LineRecord &r = mRecords[size_t(it->rec)];
+    const LineRecord &r = mRecords[size_t(e->rec)];
     nOpen = r.nOpen;
     sURL = r.sURL;
     return r.sName;
@@ -501,13 +688,15 @@ QString ScheduleStore::GetScheduleNameAlarm(const QString &sKey, int &nAlarm,
                                             QString &sHHNN) const
 {
     const qint64 key = minuteKeyFromText(sKey);
-    const auto it = std::lower_bound(mSchedules3.begin(), mSchedules3.end(), key,
-                                     [](const MinuteEntry &x, qint64 k) { return x.key < k; });
-    if (key < 0 || it == mSchedules3.end() || it->key != key) {
+    MonthTable *t = key < 0 ? nullptr : MonthOfDay(floorDiv(key, 1440));
+    if (t && !t->bAlarms)
+        BuildAlarms(*t);
+    const MinuteEntry *e = t ? findKey(t->alarms, key) : nullptr;
+    if (!e) {
         nAlarm = 0;
         return QString();
     }
-    const LineRecord &r = mRecords[size_t(it->rec)];
+    const LineRecord &r = mRecords[size_t(e->rec)];
     nAlarm = r.nAlarm;
     sHHNN = QString::asprintf("%.2d:%.2d", r.nMinutes / 60, r.nMinutes % 60);
     return r.sName;
@@ -551,8 +740,8 @@ QList<TScheduleRecord> ScheduleStore::GetScheduleRecords(int nYYYY, int nMM, int
     const auto [lo, hi] = DayRange(nYYYY, nMM, nDD);
     QList<TScheduleRecord> out;
     out.reserve(hi - lo);
-    for (const DayEntry *p = lo; p != hi; ++p)
-        out.append(MakeRecord(p->rec));
+    for (const qint32 *p = lo; p != hi; ++p)
+        out.append(MakeRecord(*p));
     return out;
 }
 

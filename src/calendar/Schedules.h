@@ -2,16 +2,22 @@
 // The schedule file (Schedule.dat) and its expansion into occurrences.
 //
 // The file holds one record per line: start yyyymmddhhnn, alarm minutes, open flag, loop flag,
-// kind (its bitwise complement for all-day records), last date yyyymmdd, name, URL. Every record
-// is expanded into its occurrences, and each occurrence is entered into three tables: by day, by
-// start minute and by alarm minute. The tables keep one shared record per file line and a small
-// (key, record) entry per occurrence, built by appending and sorted once per load.
+// kind (its bitwise complement for all-day records), last date yyyymmdd, name, URL. A load keeps
+// the parsed records; the day, start-minute and alarm-minute questions are answered from the
+// occurrences of the month asked about, computed when that month is first asked for and kept until
+// the file or the holiday table changes. So a load costs in proportion to the lines, a query in
+// proportion to the records of its month, and a record repeating to the year 9999 costs no more
+// than one repeating for a month.
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/AtomicFile.h"
@@ -84,14 +90,13 @@ void ExpandScheduleLine(const ScheduleLine &rec, const HolidayPredicate &isHolid
 
 class ScheduleStore {
 public:
-    // More occurrences than this in one load are not entered (a hand-edited file could otherwise
-    // ask for billions); IsScheduleExpansionLimited then says so.
-    static constexpr qsizetype kDefaultOccurrenceLimit = 4'000'000;
-
     ScheduleStore();
+    ~ScheduleStore();
 
-    void SetHolidayPredicate(HolidayPredicate isHoliday) { mIsHoliday = std::move(isHoliday); }
-    void SetOccurrenceLimit(qsizetype n) { mnOccurrenceLimit = n; }
+    // Month-end days follow the holiday table as it is when a month is first asked about; the
+    // host says when that table changed, and the months computed so far are dropped.
+    void SetHolidayPredicate(HolidayPredicate isHoliday);
+    void HolidaysChanged() const;
 
     void SetScheduleFileName(const QString &sFileName) { msFileNameSchedule = sFileName; }
     const QString &GetScheduleFileName() const { return msFileNameSchedule; }
@@ -122,7 +127,7 @@ public:
                                      int nMM2, int nDD2, const QString &sName,
                                      const QString &sURL, bool bAllDay);
 
-    // Rebuilds the tables from the line store in memory (nothing is read or written).
+    // Parses the line store in memory again (nothing is read or written).
     void RebuildSchedules();
     void ClearSchedules();
 
@@ -143,11 +148,12 @@ public:
 
     const QStringList &ScheduleDatas() const { return msScheduleDatas; }
     TextEncoding ScheduleEncoding() const { return mScheduleEncoding; }
-    bool IsScheduleExpansionLimited() const { return mbExpansionLimited; }
-    qsizetype OccurrenceCount() const { return qsizetype(mSchedules.size()); }
-    qsizetype AlarmEntryCount() const { return qsizetype(mSchedules3.size()); }
+    // Records the tables use (lines that parse), and months computed and kept now.
+    qsizetype RecordCount() const { return qsizetype(mRecords.size()); }
+    qsizetype CachedMonthCount() const { return qsizetype(mMonths.size()); }
 
 private:
+    // A parsed record and the days outside which it has no occurrence.
     struct LineRecord {
         int nLine;
         int nMinutes;
@@ -156,29 +162,45 @@ private:
         bool bAllDay;
         QString sName;
         QString sURL;
-    };
-    // Keys count days (minutes) from the start of the Julian period: dense, so a load sorts them
-    // in a few linear passes.
-    struct DayEntry {
-        qint32 key;  // Julian day
-        qint32 rec;  // index into mRecords
+        int nKind;
+        bool bLoop;
+        int nYYYY, nMM, nDD;  // start date
+        qint32 nFirst;        // Julian day of the start
+        qint32 nSpanLo, nSpanHi;
+        qint64 nStep;         // days between occurrences of the stepping kinds; 0: once
     };
 #pragma pack(push, 4)
-    struct MinuteEntry {  // 12 bytes rather than 16: there are two per occurrence
+    struct MinuteEntry {  // 12 bytes rather than 16
         qint64 key;       // Julian day * 1440 + minute of the day
-        qint32 rec;
+        qint32 rec;       // index into mRecords
     };
 #pragma pack(pop)
+    // One month's answers. The day counts come first (the drawing needs nothing else); the
+    // entries, start minutes and alarm minutes when a question needs them.
+    struct MonthTable {
+        qint32 nFirstDay = 0;                 // Julian day of the 1st
+        int nDays = 0;
+        std::array<qint32, 33> offsets{};     // day i's entries: [offsets[i], offsets[i + 1])
+        bool bEntries = false;
+        std::vector<qint32> dayRecs;          // by day, the later line first
+        std::vector<MinuteEntry> starts;      // by start minute, the later line first
+        bool bAlarms = false;
+        std::vector<MinuteEntry> alarms;      // by alarm minute, the later line first
+    };
 
     void AddScheduleRecord(int nLine, const QString &sLine);
-    void AddScheduleDay(qint32 rec, const QDate &date);
-    void SortSchedules();
+    template <typename F>
+    void ForEachOccurrence(const LineRecord &r, qint64 lo, qint64 hi, F &&f) const;
+    int MonthEnd(int nKind, int nYYYY, int nMM) const;
+    MonthTable *Month(int nYYYY, int nMM) const;
+    MonthTable *MonthOfDay(qint64 julianDay) const;
+    void BuildEntries(MonthTable &t) const;
+    void BuildAlarms(MonthTable &t) const;
+    void KeepEntries(MonthTable &t) const;
+    std::pair<const qint32 *, const qint32 *> DayRange(int nYYYY, int nMM, int nDD) const;
     TScheduleRecord MakeRecord(qint32 rec) const;
-    std::pair<const DayEntry *, const DayEntry *> DayRange(int nYYYY, int nMM, int nDD) const;
 
     HolidayPredicate mIsHoliday;
-    qsizetype mnOccurrenceLimit = kDefaultOccurrenceLimit;
-    bool mbExpansionLimited = false;
     bool mbReadFailed = false;
 
     QString msFileNameSchedule;
@@ -188,9 +210,11 @@ private:
     TextEncoding mScheduleEncoding = TextEncoding::Cp932;
 
     std::vector<LineRecord> mRecords;
-    std::vector<DayEntry> mSchedules;       // by day
-    std::vector<MinuteEntry> mSchedules2;   // by start minute
-    std::vector<MinuteEntry> mSchedules3;   // by alarm minute, timed records only
+    // Months asked about, by year * 12 + month - 1; the month-end days of the kinds 3 to 5 by
+    // (year * 12 + month - 1) * 8 + kind.
+    mutable std::unordered_map<qint64, std::unique_ptr<MonthTable>> mMonths;
+    mutable std::unordered_map<qint64, qint8> mMonthEnds;
+    mutable std::deque<qint64> mEntryMonths;  // months holding entries, oldest first
 };
 
 }  // namespace zt

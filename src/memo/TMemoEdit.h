@@ -1,11 +1,14 @@
 #pragma once
 // The memo editor: a plain-text editor that keeps every character, knows whether the user
 // changed it, scrolls where it was left even before it is first laid out, and hands the window's
-// command keys to the window.
+// command keys to the window. Its document is built the first time it is needed (shown, or asked
+// for by a command): until then the memo store holds the text and the editor holds nothing.
 #include <QKeyCombination>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QString>
+
+#include <functional>
 
 namespace zt {
 
@@ -17,8 +20,13 @@ public:
 
     // The text with every character kept (U+00A0 included) and '\n' line breaks.
     QString memoText() const;
-    // Replaces the text without counting as a user edit.
+    // Replaces the text without counting as a user edit; the editor is filled from then on.
     void setMemoText(const QString &text);
+    // What fills the editor the first time it is needed (it calls setMemoText). Until then
+    // isFilled() is false, the editor is empty and never dirty.
+    void setFiller(std::function<void()> fill) { mFill = std::move(fill); }
+    bool isFilled() const { return mbFilled; }
+    void ensureFilled();
     // Changed by the user since the last takeDirty().
     bool takeDirty();
     bool isDirty() const { return mbDirty; }
@@ -52,6 +60,8 @@ private:
     void applyPendingScroll(bool bFinal = false);
 
     QList<QKeyCombination> mCommandKeys;
+    std::function<void()> mFill;
+    bool mbFilled = false;
     bool mbDirty = false;
     bool mbSettingText = false;
     bool mbLaidOut = false;

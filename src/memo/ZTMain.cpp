@@ -286,6 +286,12 @@ void TfrmMemo::BuildClockPanel()
     f.setBold(true);
     lblClock->setFont(f);
     lblClock->setAlignment(Qt::AlignCenter);
+    // A label of fixed size takes a new text with a repaint of itself alone; one that may grow
+    // would make the panel lay out again every second.
+    const QMargins margins = box->contentsMargins();
+    lblClock->setFixedSize(pnlClock->maximumWidth() - 2 * pnlClock->frameWidth() - margins.left()
+                               - margins.right() - 2 * box->spacing() - 2 * 20,
+                           lblClock->sizeHint().height());
     box->addWidget(lblClock, 1);
     btnClockCaret = new QToolButton(pnlClock);
     btnClockCaret->setObjectName(QStringLiteral("btnClockCaret"));
@@ -359,6 +365,7 @@ void TfrmMemo::BuildMemoArea()
         m->setCommandKeys(commandKeys);
         m->setFont(FontFromSpec(MemoStore::defaultMemoFont()));
         m->setWordWrap(false);
+        m->setFiller([this, i] { fillMemo(i); });
         connect(m, &TMemoEdit::commandKey, this, &TfrmMemo::memoCommandKey);
         connect(m, &QWidget::customContextMenuRequested, this, [this, m](const QPoint &p) {
             mnuMemo->popup(m->viewport()->mapToGlobal(p));

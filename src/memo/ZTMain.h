@@ -244,6 +244,7 @@ private:
     void memoSyncToStore() override;
     void memoTextChanged(int i) override;
     void memoTextReloaded(int i) override;
+    void fillMemo(int i);  // the editor's first filling from the store
     void memoLookChanged(int i) override;
     void memoTabNameChanged(int i) override;
     void memoPositionChanged(int i) override;

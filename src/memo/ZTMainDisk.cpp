@@ -18,9 +18,12 @@ namespace zt {
 
 void TfrmMemo::memoTextReloaded(int i)
 {
-    TMemoEdit *m = memo(i);
-    if (!m)
-        return;
+    TMemoEdit *m = (i >= 0 && i < kMemoSlots) ? mMemo[i] : nullptr;
+    if (!m || !m->isFilled()) {
+        if (m)
+            m->setReadOnly(mpStore->isLoadFailed(i));
+        return;  // filled from the store when first needed
+    }
     // The caret, the selection and the scroll stay where they were, as far as the new text
     // reaches.
     const QTextCursor old = m->textCursor();

@@ -32,12 +32,22 @@ QString TMemoEdit::memoText() const
 
 void TMemoEdit::setMemoText(const QString &text)
 {
+    mbFilled = true;
     mbSettingText = true;
     setPlainText(text);
     mbSettingText = false;
     mbDirty = false;
     // A new text starts at its top; an earlier scroll request does not apply to it.
     mnPendingTop = -1;
+}
+
+void TMemoEdit::ensureFilled()
+{
+    if (mbFilled)
+        return;
+    mbFilled = true;
+    if (mFill)
+        mFill();
 }
 
 bool TMemoEdit::takeDirty()
@@ -136,6 +146,7 @@ void TMemoEdit::keyPressEvent(QKeyEvent *e)
 
 void TMemoEdit::showEvent(QShowEvent *e)
 {
+    ensureFilled();
     QPlainTextEdit::showEvent(e);
     if (viewport()->height() > 0)
         mbLaidOut = true;

@@ -59,17 +59,28 @@ void TfrmMemo::memoSyncToStore()
 
 void TfrmMemo::memoTextChanged(int i)
 {
-    if (TMemoEdit *m = memo(i)) {
+    if (i < 0 || i >= kMemoSlots)
+        return;
+    TMemoEdit *m = mMemo[i];
+    // A file that exists but could not be read is never written over: its memo stays read-only
+    // until it loads.
+    m->setReadOnly(mpStore->isLoadFailed(i));
+    // An editor not filled yet takes the store's text when it is first needed.
+    if (m->isFilled())
         m->setMemoText(mpStore->text(i));
-        // A file that exists but could not be read is never written over: its memo stays
-        // read-only until it loads.
-        m->setReadOnly(mpStore->isLoadFailed(i));
-    }
+}
+
+void TfrmMemo::fillMemo(int i)
+{
+    TMemoEdit *m = mMemo[i];
+    m->setMemoText(mpStore->text(i));
+    m->setReadOnly(mpStore->isLoadFailed(i));
+    memoPositionChanged(i);
 }
 
 void TfrmMemo::memoLookChanged(int i)
 {
-    TMemoEdit *m = memo(i);
+    TMemoEdit *m = (i >= 0 && i < kMemoSlots) ? mMemo[i] : nullptr;
     if (!m)
         return;
     const FontSpec f = mpStore->font(i);
@@ -92,9 +103,9 @@ void TfrmMemo::memoTabNameChanged(int i)
 
 void TfrmMemo::memoPositionChanged(int i)
 {
-    TMemoEdit *m = memo(i);
-    if (!m)
-        return;
+    TMemoEdit *m = (i >= 0 && i < kMemoSlots) ? mMemo[i] : nullptr;
+    if (!m || !m->isFilled())
+        return;  // filling applies the store's position
     const MemoPosition p = mpStore->position(i);
     QTextCursor c(m->document());
     const int last = m->document()->characterCount() - 1;
@@ -138,7 +149,11 @@ int TfrmMemo::ShowMemoCount() const { return mpStore->showMemoCount(); }
 
 TMemoEdit *TfrmMemo::memo(int i) const
 {
-    return (i >= 0 && i < kMemoSlots) ? mMemo[i] : nullptr;
+    if (i < 0 || i >= kMemoSlots)
+        return nullptr;
+    // Whoever asks for the editor works on its text.
+    mMemo[i]->ensureFilled();
+    return mMemo[i];
 }
 
 TMemoEdit *TfrmMemo::currentMemoEdit() const { return memo(CurrentMemo()); }

@@ -7,6 +7,7 @@
 #include "platform/TextCodec.h"
 
 using namespace zt;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -73,7 +74,8 @@ private slots:
     void failedSaveKeepsEverything();
     void unreadableFileIsNeverOverwritten();
     void badInputLoads();
-    void expansionLimit();
+    void farRepetitionsKeepEveryRecord();
+    void monthEndsFollowTheHolidaysOfTheirMonth();
     void encodingRoundTrip_data();
     void encodingRoundTrip();
     void calendarTool();
@@ -175,9 +177,19 @@ void TestSchedules::expansion()
     const QDate last(rec.nYYYY2, rec.nMM2, rec.nDD2);
     QCOMPARE(occurrences(s, std::min(start, last).addMonths(-2), std::max(start, last).addMonths(2)),
              expected);
-    // The minute and alarm tables hold the same occurrences (all-day ones have no alarm).
-    QCOMPARE(s.OccurrenceCount(), expected.size());
-    QCOMPARE(s.AlarmEntryCount(), rec.bAllDay ? 0 : expected.size());
+    // The start minute and (for timed records) the alarm minute of every occurrence answer
+    // with the record, and the minutes beside them do not.
+    for (const QString &day : expected) {
+        const QDateTime at(QDate::fromString(day, QStringLiteral("yyyyMMdd")), QTime(rec.nHH, rec.nNN));
+        const auto key = [](const QDateTime &t) { return t.toString(QStringLiteral("yyyyMMddHHmm")); };
+        int n = 0;
+        QString text;
+        QCOMPARE(s.GetScheduleName(key(at), n, text), rec.sName);
+        QCOMPARE(s.GetScheduleName(key(at.addSecs(60)), n, text), QString());
+        const QDateTime alarm = at.addSecs(-60 * rec.nAlarm);
+        QCOMPARE(s.GetScheduleNameAlarm(key(alarm), n, text), rec.bAllDay ? QString() : rec.sName);
+        QCOMPARE(s.GetScheduleNameAlarm(key(alarm.addSecs(-60)), n, text), QString());
+    }
 }
 
 void TestSchedules::queries_data()
@@ -328,7 +340,7 @@ void TestSchedules::createWritesLine()
                                    allDay));
     QCOMPARE(readAll(path), expected);
     // Reloaded at once: eight weekly occurrences with the name and URL whole.
-    QCOMPARE(s.OccurrenceCount(), 8);
+    QCOMPARE(occurrences(s, QDate(2024, 5, 1), QDate(2024, 7, 31)).size(), 8);
     int nOpen = -1;
     QString sURL;
     QCOMPARE(s.GetScheduleName("202406250930", nOpen, sURL), QString(name).replace(',', "、")
@@ -383,7 +395,7 @@ void TestSchedules::keepsLinesTheTablesSkip()
     const QString path = copyFixture(dir, "comment.dat");
     ScheduleStore s;
     QVERIFY(s.LoadScheduleFile(path));
-    QCOMPARE(s.OccurrenceCount(), 2);
+    QCOMPARE(s.RecordCount(), 2);
     int nOpen = 0;
     QString sURL;
     QCOMPARE(s.GetScheduleName("202405030900", nOpen, sURL), QStringLiteral("third"));
@@ -397,7 +409,7 @@ void TestSchedules::keepsLinesTheTablesSkip()
                                        "202405020800,00,0,0,0,20240502,added,\r\n"
                                        "202405030900,00,0,0,0,20240503,third,http://h/?a=1,2\r\n"
                                        "not a record at all\r\n"));
-    QCOMPARE(s.OccurrenceCount(), 3);
+    QCOMPARE(s.RecordCount(), 3);
 }
 
 void TestSchedules::replaceByLineIndex()
@@ -436,7 +448,7 @@ void TestSchedules::failedSaveKeepsEverything()
         QVERIFY(!r.ok);
         QVERIFY(!r.error.isEmpty());
         QCOMPARE(s.ScheduleDatas(), before);  // a retry does not add the record twice
-        QCOMPARE(s.OccurrenceCount(), 2);
+        QCOMPARE(s.RecordCount(), 2);
     }
 }
 
@@ -462,8 +474,8 @@ void TestSchedules::badInputLoads()
     QVERIFY(s.LoadScheduleFile(path));
     QCOMPARE(occurrences(s, QDate(2024, 4, 1), QDate(2024, 6, 30)),
              QStringList({"20240501", "20240502", "20240510", "20240511", "20240512"}));
-    QCOMPARE(s.OccurrenceCount(), 5);  // kinds 8 and 9 once each, the good line three times
-    QVERIFY(!s.IsScheduleExpansionLimited());
+    // Kinds 8 and 9 once each, the good line three times.
+    QCOMPARE(occurrences(s, QDate(1990, 1, 1), QDate(2100, 12, 31)).size(), 5);
     // Saving writes every line back, the unusable ones included.
     const QByteArray before = readAll(path);
     QVERIFY(s.SaveScheduleFile());
@@ -471,29 +483,48 @@ void TestSchedules::badInputLoads()
     QCOMPARE(s.ScheduleDatas().size(), 12);
 }
 
-void TestSchedules::expansionLimit()
+void TestSchedules::farRepetitionsKeepEveryRecord()
 {
-    // A daily record over the whole year range: bounded, and the limit is reported.
+    // Two daily records from the year 1 to 9999 (the editor's date picker allows it) beside a
+    // one-off meeting, and records at the far end of the years: every one is found on its days.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Schedule.dat"));
-    QVERIFY(writeAll(path, "202405010900,00,0,1,0,20240503,first,\r\n"
-                           "000101010000,00,0,1,0,99991231,forever,\r\n"
-                           "999912310900,00,0,1,7,99991231,last day,\r\n"));
-    ScheduleStore s;
-    s.SetOccurrenceLimit(10000);
-    QVERIFY(s.LoadScheduleFile(path));
-    QVERIFY(s.IsScheduleExpansionLimited());
-    QCOMPARE(s.OccurrenceCount(), 10000);
-    QCOMPARE(s.GetScheduleCount(2024, 5, 1), 1);
-
-    s.SetOccurrenceLimit(ScheduleStore::kDefaultOccurrenceLimit);
-    QVERIFY(writeAll(path, "999912010900,00,0,1,0,99991231,end,\r\n"
+    QVERIFY(writeAll(path, "000101010000,00,0,1,0,99991231,forever,\r\n"
+                           "000101010000,00,0,1,0,99991231,forever too,\r\n"
+                           "202405010900,10,0,0,0,20240501,meeting,\r\n"
+                           "999912010900,00,0,1,0,99991231,end,\r\n"
                            "999901310900,00,0,1,2,99991231,monthly,\r\n"
                            "999602290900,00,0,1,7,99991231,yearly,\r\n"));
+    ScheduleStore s;
     QVERIFY(s.LoadScheduleFile(path));
-    QVERIFY(!s.IsScheduleExpansionLimited());
-    QCOMPARE(s.OccurrenceCount(), 31 + 7 + 1);
-    QCOMPARE(s.GetScheduleCount(9999, 12, 31), 2);
+    QCOMPARE(s.RecordCount(), 6);
+    QCOMPARE(s.GetScheduleCount(2024, 5, 1), 3);
+    QCOMPARE(s.GetScheduleList(2024, 5, 1), u"00:00  forever\r\n00:00  forever too\r\n09:00  meeting\r\n"_s);
+    int n = 0;
+    QString text;
+    QCOMPARE(s.GetScheduleNameAlarm("202405010850", n, text), u"meeting"_s);
+    QCOMPARE(s.GetScheduleName("000101010000", n, text), u"forever too"_s);
+    QCOMPARE(s.GetScheduleCount(1, 1, 1), 2);
+    QCOMPARE(s.GetScheduleCount(9999, 12, 31), 4);  // two daily, end, monthly, not the yearly
+    QCOMPARE(s.GetScheduleCount(9999, 2, 28), 2);
+    QCOMPARE(s.GetScheduleCount(9999, 1, 31), 3);
+    QCOMPARE(s.GetScheduleCount(9996, 2, 29), 3);
+}
+
+void TestSchedules::monthEndsFollowTheHolidaysOfTheirMonth()
+{
+    // A month asked about once is kept; a changed holiday table moves its month-end days.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Schedule.dat"));
+    QVERIFY(writeAll(path, "202406010900,00,0,1,3,20240731,end,\r\n"));
+    QSet<QDate> holidays;
+    ScheduleStore s;
+    s.SetHolidayPredicate([&holidays](const QDate &d) { return holidays.contains(d); });
+    QVERIFY(s.LoadScheduleFile(path));
+    QCOMPARE(occurrences(s, QDate(2024, 6, 1), QDate(2024, 7, 31)), QStringList({"20240630", "20240731"}));
+    holidays.insert(QDate(2024, 6, 30));
+    s.HolidaysChanged();
+    QCOMPARE(occurrences(s, QDate(2024, 6, 1), QDate(2024, 7, 31)), QStringList({"20240629", "20240731"}));
 }
 
 void TestSchedules::encodingRoundTrip_data()
@@ -602,11 +633,13 @@ void TestSchedules::calendarCoreMonthEnds()
     QCOMPARE(core.GetScheduleList(2018, 4, 28), QStringLiteral("09:00  end\r\n09:00  sat\r\n"));
     QCOMPARE(core.GetScheduleCount(2024, 6, 28), 1);
 
-    // A holiday added later moves a month end only when the schedules are loaded again.
+    // A holiday added later moves a month end at once, though the month was asked about before;
+    // loading the schedules again keeps it there.
     const QString holidays = dir.filePath(QStringLiteral("Holiday.dat"));
     QVERIFY(writeAll(holidays, "0628,2024,2024,test\r\n"));
     QVERIFY(core.LoadHolidayFile(holidays));
-    QCOMPARE(core.GetScheduleCount(2024, 6, 28), 1);
+    QCOMPARE(core.GetScheduleCount(2024, 6, 28), 0);
+    QCOMPARE(core.GetScheduleCount(2024, 6, 27), 1);
     QVERIFY(core.LoadScheduleFile(path));
     QCOMPARE(core.GetScheduleCount(2024, 6, 28), 0);
     QCOMPARE(core.GetScheduleCount(2024, 6, 27), 1);

@@ -90,6 +90,24 @@ void TestZettoCalendar::options_data()
     QTest::newRow("user holiday file (code page 932)")
         << QStringList{"2008-05-06", "2008-05-07", "--holidays", ZETTO_TEST_DATA "/calendar/Holiday_user.dat"}
         << QStringList{u"2008-05-06\t私の日\t大安\t19"_s, u"2008-05-07\t振替休日\t赤口\t19"_s};
+    // Start answers (name, open flag, URL) and alarm answers (name, minutes, start time): the later
+    // line wins a shared minute, alarms fall on the day (or month) before, a negative lead rings
+    // after the start, all-day records have a start minute and no alarm, a bad line is skipped.
+    QTest::newRow("minute answers")
+        << QStringList{"2024-04-29", "2024-05-02", "--schedules", ZETTO_TEST_DATA "/schedule/minutes.dat", "--minutes"}
+        << QStringList{
+               u"2024-04-29 07:30\t\t0\t\t月末\t1500\t08:30"_s,
+               u"2024-04-30 08:30\t月末\t0\t\t\t0\t"_s,
+               u"2024-04-30 23:35\t\t0\t\t日をまたぐ警告\t30\t00:05"_s,
+               u"2024-05-01 00:05\t日をまたぐ警告\t0\t\t\t0\t"_s,
+               u"2024-05-01 08:50\t\t0\t\t後の行\t10\t09:00"_s,
+               u"2024-05-01 09:00\t後の行\t1\thttps://example.com/?a=1,b=2\t先の行\t0\t09:00"_s,
+               u"2024-05-01 12:00\t後で鳴る\t0\t\t\t0\t"_s,
+               u"2024-05-01 12:05\t\t0\t\t後で鳴る\t-5\t12:00"_s,
+               u"2024-05-01 23:35\t\t0\t\t日をまたぐ警告\t30\t00:05"_s,
+               u"2024-05-02 00:00\t終日の予定\t0\t\t\t0\t"_s,
+               u"2024-05-02 00:05\t日をまたぐ警告\t0\t\t\t0\t"_s,
+           };
 }
 
 void TestZettoCalendar::options()
@@ -106,6 +124,7 @@ void TestZettoCalendar::badArguments_data()
     QTest::newRow("reversed") << QStringList{"2024-01-02", "2024-01-01"};
     QTest::newRow("not a date") << QStringList{"2024-13-01", "2024-12-31"};
     QTest::newRow("week minimum 8") << QStringList{"2024-01-01", "2024-01-02", "--weeknomin", "8"};
+    QTest::newRow("minutes without a schedule file") << QStringList{"2024-01-01", "2024-01-02", "--minutes"};
     QTest::newRow("missing holiday file") << QStringList{"2024-01-01", "2024-01-02", "--holidays", "/nonexistent/h.dat"};
 }
 

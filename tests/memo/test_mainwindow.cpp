@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -118,6 +119,7 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void editorsFilledWhenSeen();
     void keyActions_data();
     void keyActions();
     void keysThroughTheWindow_data();
@@ -650,6 +652,38 @@ void TestMainWindow::closeRequest_data()
     QTest::newRow("close box: hidden, keeps running") << false << false << false;
     QTest::newRow("tray exit") << true << false << true;
     QTest::newRow("end of session") << false << true << true;
+}
+
+// Only the memo on screen is laid out at start; the others wait in the store, are written by no
+// save while unchanged, and show the same text once their tab is chosen.
+void TestMainWindow::editorsFilledWhenSeen()
+{
+    Fixture fx;
+    const QList<QByteArray> files{"zero\r\nline two\r\n", "one", "two\r\n\r\n"};
+    for (int i = 0; i < files.size(); ++i)
+        fx.writeMemo(i, files[i]);
+    WriteSettingInteger(REG_ShowZettoCount, 3);
+    WriteSettingInteger(REG_ZettoActiveTab, 1);
+    TfrmMemo *w = fx.create();
+    QVERIFY(fx.showActive());
+    const auto editor = [w](int i) { return qobject_cast<TMemoEdit *>(w->memoTabs()->widget(i)); };
+    QVERIFY(editor(1)->isFilled());
+    QVERIFY(!editor(0)->isFilled());
+    QVERIFY(!editor(2)->isFilled());
+    QCOMPARE(editor(0)->document()->characterCount(), 1);
+
+    editor(1)->insertPlainText(QStringLiteral("edited "));
+    w->SaveMemos(30);
+    QCOMPARE(fx.readMemo(1), QByteArray("edited one"));
+    for (int i : {0, 2})
+        QCOMPARE(fx.readMemo(i), files[i]);
+    QVERIFY(!editor(0)->isFilled());
+
+    w->SelectMemo(2);
+    QVERIFY(editor(2)->isFilled());
+    QCOMPARE(editor(2)->memoText(), QStringLiteral("two\n\n"));
+    // A command that asks for a hidden editor gets its text.
+    QCOMPARE(w->memo(0)->memoText(), QStringLiteral("zero\nline two\n"));
 }
 
 void TestMainWindow::closeRequest()

@@ -1,0 +1,26 @@
+// The yardstick of the start-up harness: a plain Qt main window with 30 empty QPlainTextEdit tabs
+// and a tray icon, the least a 30-memo window can cost.
+#include <QApplication>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QMainWindow w;
+    w.setWindowTitle(QStringLiteral("plain"));
+    auto *tabs = new QTabWidget(&w);
+    for (int i = 0; i < 30; ++i)
+        tabs->addTab(new QPlainTextEdit(tabs), QString::number(i + 1));
+    w.setCentralWidget(tabs);
+    QPixmap icon(16, 16);
+    icon.fill(Qt::darkBlue);
+    QSystemTrayIcon tray{QIcon(icon)};
+    tray.show();
+    w.resize(800, 600);
+    w.show();
+    return app.exec();
+}

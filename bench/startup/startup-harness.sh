@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Start-up harness: exec -> first window mapped (X events), resident set two seconds later, and
+# CPU over an idle stretch, for three programs taken in turn so that a busy machine weighs on all
+# of them alike:
+#   plain  - the yardstick, a Qt main window with 30 empty tabs and a tray icon
+#   empty  - Zetto with an empty data folder
+#   full   - Zetto with a ten-year data folder (bench/make-data-folder.py)
+# Prints the medians and the ratios full/plain, empty/plain and full/empty.
+#
+#   bench/startup/startup-harness.sh [-r ROUNDS] [-i IDLE_SECONDS] [-z ZETTO] [-b BIN_DIR]
+#     ZETTO    the program to measure (default BIN_DIR/zetto); BIN_DIR (default build/bin) holds
+#              zetto-plain-window and zetto-startup-probe
+#   Runs on its own Xvfb display with no window manager, each Zetto with a private
+#   XDG_RUNTIME_DIR and HOME.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+rounds=7
+idle=20
+bin="$root/build/bin"
+zetto=""
+while getopts "r:i:z:b:" o; do
+  case $o in
+    r) rounds=$OPTARG ;;
+    i) idle=$OPTARG ;;
+    z) zetto=$OPTARG ;;
+    b) bin=$OPTARG ;;
+    *) exit 2 ;;
+  esac
+done
+zetto=${zetto:-$bin/zetto}
+probe="$bin/zetto-startup-probe"
+plain="$bin/zetto-plain-window"
+for f in "$zetto" "$probe" "$plain"; do [ -x "$f" ] || { echo "missing: $f" >&2; exit 1; }; done
+
+work=$(mktemp -d /tmp/zetto-startup.XXXXXX)
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/displayfd" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/displayfd")"
+unset QT_QPA_PLATFORM
+
+for kind in plain empty full; do
+  mkdir -p "$work/$kind/app" "$work/$kind/runtime" "$work/$kind/home"
+  chmod 700 "$work/$kind/runtime"
+done
+cp "$zetto" "$work/empty/app/zetto"
+cp "$zetto" "$work/full/app/zetto"
+python3 "$root/bench/make-data-folder.py" "$work/full/app"
+
+run() {  # run KIND IDLE -> "start_ms rss_kib idle_ms start_cpu_ms"
+  local kind=$1 idle_s=$2
+  local program=./zetto
+  [ "$kind" = plain ] && program=$plain
+  (cd "$work/$kind/app" && XDG_RUNTIME_DIR="$work/$kind/runtime" HOME="$work/$kind/home" \
+     "$probe" --idle "$idle_s" -- "$program")
+}
+
+# One start of each first: the files a first start writes (settings) do not count.
+for kind in plain empty full; do run "$kind" 0 >/dev/null; done
+
+for kind in plain empty full; do : >"$work/$kind.txt"; done
+for r in $(seq "$rounds"); do
+  for kind in plain empty full; do run "$kind" 0 >>"$work/$kind.txt"; done
+done
+# The idle stretch once per program, after the start-up has settled.
+if [ "$idle" -gt 0 ]; then
+  for kind in plain empty full; do run "$kind" "$idle" | awk '{print $3}' >"$work/$kind.idle"; done
+fi
+
+python3 - "$work" "$rounds" "$idle" <<'PY'
+import statistics, sys, os
+work, rounds, idle = sys.argv[1], sys.argv[2], int(sys.argv[3])
+med = {}
+for kind in ("plain", "empty", "full"):
+    rows = [l.split() for l in open(os.path.join(work, kind + ".txt")) if l.strip()]
+    start = statistics.median(float(r[0]) for r in rows)
+    cpu = statistics.median(float(r[3]) for r in rows)
+    rss = statistics.median(float(r[1]) for r in rows) / 1024
+    idle_ms = None
+    p = os.path.join(work, kind + ".idle")
+    if os.path.exists(p):
+        idle_ms = float(open(p).read().split()[0])
+    med[kind] = (start, rss, idle_ms, cpu)
+    print("%-6s start %7.1f ms (CPU %5.0f ms)   RSS %6.1f MiB   idle CPU %s   (%d rounds)" % (
+        kind, start, cpu, rss, "%.0f ms / %d s" % (idle_ms, idle) if idle_ms is not None else "-", len(rows)))
+for a, b in (("full", "plain"), ("empty", "plain"), ("full", "empty")):
+    print("%s/%s: start %.2fx  start CPU %.2fx  RSS %.2fx" % (
+        a, b, med[a][0] / med[b][0], med[a][3] / med[b][3], med[a][1] / med[b][1]))
+PY

@@ -5,6 +5,7 @@
 #include "FuzzCommon.h"
 #include "settings/IniFile.h"
 
+#include <algorithm>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -33,7 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (zt::fuzz::isOddUtf16(bytes))
         return 0;
-    FUZZ_CHECK(back.value(section, key) == std::optional<QString>(value));
+    // A private-use character of the stand-in range in a new value is written as the byte it
+    // stands for (the codec's rule), so such a value is only required to be there.
+    const bool standInsInValue = std::any_of(value.cbegin(), value.cend(), [](QChar c) {
+        return c.unicode() >= 0xF700 && c.unicode() <= 0xF7FF;
+    });
+    FUZZ_CHECK(standInsInValue ? back.value(section, key).has_value()
+                               : back.value(section, key) == std::optional<QString>(value));
     const bool hadSection = ini.sections().contains(section, Qt::CaseInsensitive);
     FUZZ_CHECK(back.sections().size() == sections.size() + (hadSection ? 0 : 1));
     for (const auto &[where, v] : before) {

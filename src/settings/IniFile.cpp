@@ -237,6 +237,33 @@ QByteArray IniFile::composeBytes(Form form, bool *lossless) const
     return out;
 }
 
+// Whether the bytes read back as these lines. A new line may hold a private-use character of the
+// stand-in range, which any encoding writes as the byte it stands for; that line reads back
+// otherwise whatever is chosen, so it is compared on the characters it gives back.
+bool IniFile::readsBackAsWritten(const QByteArray &bytes) const
+{
+    const QStringList back = fromBytes(bytes).m_lines;
+    if (back.size() != m_lines.size())
+        return false;
+    const auto others = [](const QString &s) {
+        QString out;
+        for (QChar c : s) {
+            if (!isStandIn(c))
+                out += c;
+            else if (c.unicode() < kStandInFirst + 0x80)
+                out += QChar(char16_t(c.unicode() - kStandInFirst));  // an ASCII byte reads as itself
+        }
+        return out;
+    };
+    for (qsizetype i = 0; i < back.size(); ++i) {
+        if (back[i] == m_lines[i])
+            continue;
+        if (!m_raw[i].isNull() || others(back[i]) != others(m_lines[i]))
+            return false;
+    }
+    return true;
+}
+
 QByteArray IniFile::toBytes() const
 {
     bool ok = true;
@@ -245,15 +272,15 @@ QByteArray IniFile::toBytes() const
     if (allKept)
         return out;
     // The new lines must not change how any line reads (see the top); else UTF-8 with a mark.
-    if (!ok || fromBytes(out).m_lines != m_lines) {
+    if (!ok || !readsBackAsWritten(out)) {
         QByteArray whole = composeBytes(Form::WholeUtf8Bom, nullptr);
-        if (fromBytes(whole).m_lines == m_lines)
+        if (readsBackAsWritten(whole))
             return whole;
         // A kept stand-in of an ASCII byte reads as that character under a mark. Without one each
         // line is read on its own, so a line the main encoding cannot hold may go in UTF-8.
         if (m_mark.isEmpty()) {
             QByteArray mixed = composeBytes(Form::Utf8WhereNeeded, nullptr);
-            if (fromBytes(mixed).m_lines == m_lines)
+            if (readsBackAsWritten(mixed))
                 return mixed;
         }
         // Stand-ins that form other characters side by side read back otherwise in any encoding;

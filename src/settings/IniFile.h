@@ -117,6 +117,7 @@ private:
     // without a mark, whose lines are read one by one); or every line in UTF-8 with a mark.
     enum class Form { Main, Utf8WhereNeeded, WholeUtf8Bom };
     QByteArray composeBytes(Form form, bool *lossless) const;
+    bool readsBackAsWritten(const QByteArray &bytes) const;
 
     QStringList m_lines;
     QList<QByteArray> m_raw;     // per line: the bytes as read, break included; null once changed

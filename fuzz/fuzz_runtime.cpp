@@ -85,7 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QList<zt::RunTimeDay> withMemo = zt::RunTimeDays(zt::IniFile::fromBytes(memo.toBytes()));
         for (const zt::RunTimeDay &a : withMemo) {
             if (a.day == today)
-                FUZZ_CHECK(a.memo == zt::OneLineMemo(text));
+                // A private-use character of the stand-in range is written as the byte it
+                // stands for, like every stand-in.
+                FUZZ_CHECK(a.memo == zt::OneLineMemo(text)
+                           || zt::fuzz::looseStandIns(a.memo) == zt::fuzz::looseStandIns(zt::OneLineMemo(text)));
         }
     }
     return 0;

@@ -24,14 +24,6 @@ wait_name() {
   done
   return 1
 }
-wait_gone() {
-  local i
-  for i in $(seq 50); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # The balloon list button: the speech bubble in the main tool bar.
 read -r mx my < <(origin "$win")
@@ -56,7 +48,7 @@ xdotool type --delay 80 ' ok'
 sleep 0.3
 [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/balloon-editor.png"
 xdotool key Return
-wait_gone '^バルーンヒントの新規登録' || e2e_fail "the editor stayed open after saving"
+e2e_wait_gone '^バルーンヒントの新規登録' || e2e_fail "the editor stayed open after saving"
 sleep 0.5
 [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/balloon-list.png"
 # Not written before the list closes.
@@ -65,7 +57,7 @@ grep -q '1,1201' "$E2E_APP/BalloonHint.dat" && e2e_fail "written before the list
 # Closing the list writes the file.
 xdotool windowactivate --sync "$list" 2>/dev/null || true
 xdotool key Escape
-wait_gone 'バルーンヒント一覧' || e2e_fail "the list did not close"
+e2e_wait_gone 'バルーンヒント一覧' || e2e_fail "the list did not close"
 sleep 0.3
 python3 - "$E2E_APP/BalloonHint.dat" <<'PY' || e2e_fail "BalloonHint.dat does not hold the entry"
 import sys
@@ -84,7 +76,7 @@ list=$(wait_name 'バルーンヒント一覧') || e2e_fail "the balloon list di
 sleep 1.1
 xdotool windowactivate --sync "$list" 2>/dev/null || true
 xdotool key Escape
-wait_gone 'バルーンヒント一覧' || e2e_fail "the list did not close again"
+e2e_wait_gone 'バルーンヒント一覧' || e2e_fail "the list did not close again"
 [ "$(stat -c %i.%Y.%s "$E2E_APP/BalloonHint.dat")" = "$before" ] || e2e_fail "an unchanged list was written"
 
 e2e_stop

@@ -93,9 +93,11 @@ ZettoApplication::ZettoApplication()
     mBalloonHints = std::make_unique<BalloonHintBook>([] { return gsFormatHHNN; });
     mBalloonHints->Load(mMemo->GetFileNameBalloonHint(false));
     // The reminder loop asks once a minute; the entry's display time is the balloon's title. One
-    // look at the file first, so a hand edit is due without opening the list.
-    mMemo->SetBalloonHintLookup([book = mBalloonHints.get()](int nHH, int nNN) -> std::optional<BalloonHintDue> {
-        book->ReloadIfChangedOutside();
+    // look at the file first, so a hand edit is due without opening the list; not while the list
+    // is open, whose rows must stay the ones it shows (it reads the file again when it opens).
+    mMemo->SetBalloonHintLookup([this, book = mBalloonHints.get()](int nHH, int nNN) -> std::optional<BalloonHintDue> {
+        if (!mBalloonHintList || !mBalloonHintList->isVisible())
+            book->ReloadIfChangedOutside();
         if (const BalloonHintEntry *e = book->DueAt(nHH, nNN))
             return BalloonHintDue{e->sHHNN, e->sMsg};
         return std::nullopt;

@@ -46,16 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const auto &[where, v] : before) {
         const qsizetype nl = where.indexOf(u'\n');
         const std::optional<QString> got = back.value(where.left(nl), where.mid(nl + 1));
-        // A fault still open: a line valid in both code page 932 and UTF-8 reads in the encoding
-        // most lines decide, and a new UTF-8 line can tip that count, so such a value shows in the
-        // other encoding. Its bytes stay as they were; that much is required here. When no mixed
-        // form reads back, the whole file becomes UTF-8 with a mark, where a kept stand-in of an
-        // ASCII byte reads as that character (the codec's trade-off).
-        const bool sameBytesOtherReading = got
-            && (zt::encodeText(*got, zt::TextEncoding::Utf8) == zt::encodeText(v, zt::TextEncoding::Cp932)
-                || zt::encodeText(*got, zt::TextEncoding::Cp932) == zt::encodeText(v, zt::TextEncoding::Utf8)
-                || zt::fuzz::looseStandIns(*got) == zt::fuzz::looseStandIns(v));
-        FUZZ_CHECK(got == std::optional<QString>(v) || sameBytesOtherReading);
+        // When no mixed form reads back, the whole file becomes UTF-8 with a mark, where a kept
+        // stand-in of an ASCII byte reads as that character (the codec's trade-off); every other
+        // value reads as it did.
+        const bool asciiStandInRead = got && zt::fuzz::looseStandIns(*got) == zt::fuzz::looseStandIns(v);
+        FUZZ_CHECK(got == std::optional<QString>(v) || asciiStandInRead);
     }
 
     if constexpr (zt::fuzz::kLosslessCodec) {

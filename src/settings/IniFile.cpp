@@ -122,21 +122,40 @@ IniFile IniFile::fromBytes(const QByteArray &bytes)
     QList<bool> definite(spans.size(), true);
     TextEncoding main = marked;
     if (!hasMark) {
-        qsizetype utf8Lines = 0, cp932Lines = 0;
+        // A UTF-8 line whose text code page 932 cannot hold says nothing of the file's encoding:
+        // a write puts such a line in UTF-8 whatever the file is in. It does not vote, so the lines
+        // a write adds never tip the main encoding and turn the file's half-width katakana into
+        // other letters.
+        qsizetype utf8Lines = 0, cp932Lines = 0, utf8Only = 0;
         bool nonAscii = false;
+        QByteArray voters;
         for (qsizetype i = 0; i < spans.size(); ++i) {
             const QByteArrayView line = body.sliced(spans[i].start, spans[i].length);
             bool decided = false;
             encodings[i] = detectLineEncoding(line, TextEncoding::Cp932, &decided);
             definite[i] = decided;
-            if (decided)
+            bool votes = true;
+            if (decided && encodings[i] == TextEncoding::Utf8) {
+                bool fits = false;
+                encodeBody(decodeBody(line, TextEncoding::Utf8), TextEncoding::Cp932, &fits);
+                votes = fits;
+            }
+            if (decided && votes)
                 ++(encodings[i] == TextEncoding::Utf8 ? utf8Lines : cp932Lines);
+            if (!votes) {
+                ++utf8Only;
+                continue;
+            }
             nonAscii = nonAscii || std::any_of(line.begin(), line.end(), [](char c) { return uchar(c) >= 0x80; });
+            voters += line;
+            voters += '\n';
         }
         if (utf8Lines != cp932Lines)
             main = utf8Lines > cp932Lines ? TextEncoding::Utf8 : TextEncoding::Cp932;
+        else if (utf8Lines == 0 && utf8Only > 0)
+            main = TextEncoding::Utf8;  // nothing else decides: those lines are all there is to go by
         else if (nonAscii)
-            main = decodeText(bytes).encoding;
+            main = decodeText(voters).encoding;
         else
             main = TextEncoding::Utf8;  // ASCII only: new lines in UTF-8, which holds any text
         // A line valid in neither reads in the one that leaves fewer bytes undecoded, so lines a

@@ -18,8 +18,10 @@
 // line that decides alone (UTF-8 with a three-byte sequence, or valid in only one of UTF-8 and code
 // page 932) is read so; the others (two-byte UTF-8 that is valid code page 932 as well, like ﾃｽﾄｱ)
 // follow the file's main encoding: the encoding most lines that decided alone are in, or the
-// codec's rule over the whole file when no line decided. A UTF-8 file with one line in code page
-// 932 therefore reads every line right. A line valid in neither reads in the one that leaves fewer
+// codec's rule over the other lines when no line decided. A UTF-8 line whose text code page 932
+// cannot hold (an emoji) does not count, since a write puts such a line in UTF-8 whatever the file
+// is in: new lines never tip the count. Only when nothing else decides do those lines make the
+// file UTF-8. A UTF-8 file with one line in code page 932 therefore reads every line right. A line valid in neither reads in the one that leaves fewer
 // bytes undecoded (the main encoding on a tie), so a line a write adds never changes how it reads.
 // Changed and new lines are written in the main encoding with CR LF (a file of ASCII only, or a new
 // file, takes UTF-8 without a mark). When that encoding cannot hold a new line, or the file would

@@ -318,6 +318,11 @@ void TestIniFile::newLines_data()
     const QByteArray invalidPair("[A]\r\nk=\xe4\xba\x35\xef\x61\r\n");
     QTest::newRow("code page 932 file with an invalid pair, U+FFFD") << invalidPair << QStringLiteral("x\uFFFDy")
                                                                      << invalidPair + utf8("new=x\uFFFDy\r\n");
+    // Lines that only UTF-8 can hold are no evidence of the file's encoding: a second emoji line
+    // must not turn the half-width katakana (valid two-byte UTF-8 too) into other letters.
+    const QByteArray katakana = sjis("[A]\r\nk=予定\r\nh=ﾃｽﾄｱ\r\n") + "b=\xe4\xba\x35\xef\x61\r\n" + utf8("e=😀\r\n");
+    QTest::newRow("code page 932 file with emoji lines keeps its katakana") << katakana << QStringLiteral("🎉")
+                                                                            << katakana + utf8("new=🎉\r\n");
 }
 
 void TestIniFile::newLines()
@@ -407,8 +412,6 @@ void TestIniFile::fuzzFindingsKeepEveryValue()
     QVERIFY(got.has_value());
     if (*got != value)
         QCOMPARE(*got, expected);
-    if (QByteArray(QTest::currentDataTag()) == "ini-new-value-other-line.ini")
-        QEXPECT_FAIL("", "a line valid in both encodings reads in the one most lines decide; a new UTF-8 line tips it", Continue);
     bool allSame = true;
     for (const QString &s : ini.sections()) {
         for (const QString &k : ini.keys(s))

@@ -29,7 +29,10 @@
 #include "app/DataLocations.h"
 #include "app/FormatDateTime.h"
 #include "app/Globals.h"
+#include "calendar/KWCalendar.h"
 #include "memo/CalendarPane.h"
+#include "memo/ClockPanel.h"
+#include "memo/MemoFontBar.h"
 #include "memo/MemoCommands.h"
 #include "memo/RefPane.h"
 #include "memo/TextSearch.h"
@@ -39,6 +42,7 @@
 #include "memo/ZTMainTray.h"
 #include "platform/Clock.h"
 #include "platform/SoundPlayer.h"
+#include "schedule/ReminderDriver.h"
 
 namespace zt {
 
@@ -51,7 +55,6 @@ bool gbSeparationAfter = true;
 qint32 gnScheduleOldColor = 12632256;
 bool gbMultiLineMemo = false;
 bool gbWordWrapMemo = false;
-bool gbMessageShowing = false;
 
 // ---- Construction ----
 
@@ -83,17 +86,16 @@ TfrmMemo::TfrmMemo(const MainWindowSeams &seams, QWidget *parent)
         mOwnPrograms = std::make_unique<PathProgramLauncher>();
         mPrograms = mOwnPrograms.get();
     }
-    mBoxOpener = seams.openBoxes;
-    if (!mBoxOpener) {
+    IBoxOpener *boxOpener = seams.openBoxes;
+    if (!boxOpener) {
         mOwnBoxOpener = std::make_unique<QtBoxOpener>(this);
-        mBoxOpener = mOwnBoxOpener.get();
+        boxOpener = mOwnBoxOpener.get();
     }
-    mSounds = seams.sounds;
-    if (!mSounds) {
+    ISoundPlayer *sounds = seams.sounds;
+    if (!sounds) {
         mOwnSounds = std::make_unique<QtSoundPlayer>();
-        mSounds = mOwnSounds.get();
+        sounds = mOwnSounds.get();
     }
-    mNotifier = seams.notifier;
     mpStore = std::make_unique<MemoStore>(nullptr, mBoxes, static_cast<IMemoView *>(this));
     mpSearch = std::make_unique<MemoSearch>();
     mHotKeys = seams.hotKeys;
@@ -103,6 +105,9 @@ TfrmMemo::TfrmMemo(const MainWindowSeams &seams, QWidget *parent)
     BuildWindow();
     // The tray controller exists from here on, even when the caller runs start-up itself.
     InstallAppMessage();
+    mpReminders = std::make_unique<ReminderDriver>(
+        mpCalendarPane->Calendar()->Core(), *boxOpener, *sounds, *mUrls,
+        seams.notifier ? seams.notifier : static_cast<INotifier *>(mpTray.get()));
     if (seams.runFormCreate)
         FormCreate();
 }
@@ -132,8 +137,11 @@ void TfrmMemo::BuildWindow()
     topBox->setSpacing(0);
     BuildToolBar();
     topBox->addWidget(ToolBar1, 1);
-    BuildClockPanel();
-    topBox->addWidget(pnlClock, 0);
+    mpClock = new TClockPanel(this);
+    connect(mpClock, &TClockPanel::insertAtCaretRequested, this, &TfrmMemo::InsertDateTimeAtCaret);
+    connect(mpClock, &TClockPanel::insertAtEndRequested, this, &TfrmMemo::InsertDateTimeAtEnd);
+    connect(mpClock, &TClockPanel::copyRequested, this, &TfrmMemo::CopyDateTimeToClipboard);
+    topBox->addWidget(mpClock, 0);
     vbox->addWidget(top, 0);
 
     splMain = new QSplitter(Qt::Horizontal, central);
@@ -179,7 +187,6 @@ void TfrmMemo::BuildWindow()
 
     BuildStatusBar();
     BuildMemoMenu();
-    BuildClockMenu();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -197,20 +204,6 @@ void TfrmMemo::BuildWindow()
     resize(820, 580);
 }
 
-QToolButton *TfrmMemo::addToolButton(QToolBar *bar, const QString &name, const QString &hint,
-                                     const QIcon &icon, bool bCheckable)
-{
-    auto *b = new QToolButton(bar);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setIcon(icon);
-    b->setCheckable(bCheckable);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    bar->addWidget(b);
-    return b;
-}
-
 void TfrmMemo::BuildToolBar()
 {
     ToolBar1 = new QToolBar(this);
@@ -220,7 +213,7 @@ void TfrmMemo::BuildToolBar()
     ToolBar1->setIconSize(QSize(16, 16));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-    ToolButton1 = addToolButton(ToolBar1, QStringLiteral("ToolButton1"), QStringLiteral("環境設定..."),
+    ToolButton1 = AddToolButton(ToolBar1, QStringLiteral("ToolButton1"), QStringLiteral("環境設定..."),
                                 MainIcon(MainIconId::Settings));
     connect(ToolButton1, &QToolButton::clicked, this, [this] {
         // Settings dialog; afterwards everything it may have changed is applied.
@@ -231,36 +224,36 @@ void TfrmMemo::BuildToolBar()
         ReadTabNames();
         ApplyWordWrap();
     });
-    ToolButton26 = addToolButton(ToolBar1, QStringLiteral("ToolButton26"), QStringLiteral("常に手前に表示"),
+    ToolButton26 = AddToolButton(ToolBar1, QStringLiteral("ToolButton26"), QStringLiteral("常に手前に表示"),
                                  MainIcon(MainIconId::StayOnTop), true);
     connect(ToolButton26, &QToolButton::clicked, this, [this](bool b) { SetAlwaysOnTop(b); });
     ToolBar1->addSeparator();
-    ToolButton30 = addToolButton(ToolBar1, QStringLiteral("ToolButton30"), QStringLiteral("文字列検索..."),
+    ToolButton30 = AddToolButton(ToolBar1, QStringLiteral("ToolButton30"), QStringLiteral("文字列検索..."),
                                  MainIcon(MainIconId::Search));
     connect(ToolButton30, &QToolButton::clicked, this, &TfrmMemo::StartSearch);
-    ToolButton3 = addToolButton(ToolBar1, QStringLiteral("ToolButton3"), QStringLiteral("カレンダー非表示"),
+    ToolButton3 = AddToolButton(ToolBar1, QStringLiteral("ToolButton3"), QStringLiteral("カレンダー非表示"),
                                 MainIcon(MainIconId::Calendar), true);
     ToolButton3->setChecked(true);
     connect(ToolButton3, &QToolButton::clicked, this, &TfrmMemo::ApplyCalendarPane);
-    ToolButton2 = addToolButton(ToolBar1, QStringLiteral("ToolButton2"),
+    ToolButton2 = AddToolButton(ToolBar1, QStringLiteral("ToolButton2"),
                                 QStringLiteral("選択文字列(数式)をコピーし電卓を起動する..."),
                                 MainIcon(MainIconId::Calculator));
     connect(ToolButton2, &QToolButton::clicked, this, &TfrmMemo::StartCalculator);
-    ToolButton28 = addToolButton(ToolBar1, QStringLiteral("ToolButton28"),
+    ToolButton28 = AddToolButton(ToolBar1, QStringLiteral("ToolButton28"),
                                  QStringLiteral("バルーンヒント一覧の表示...(毎日、定刻にメッセージを表示）"),
                                  MainIcon(MainIconId::BalloonList));
     connect(ToolButton28, &QToolButton::clicked, this, [this] { emit balloonListRequested(); });
     ToolBar1->addSeparator();
-    ToolButton31 = addToolButton(ToolBar1, QStringLiteral("ToolButton31"), QStringLiteral("カレントのメモを削除"),
+    ToolButton31 = AddToolButton(ToolBar1, QStringLiteral("ToolButton31"), QStringLiteral("カレントのメモを削除"),
                                  MainIcon(MainIconId::MemoDelete));
     connect(ToolButton31, &QToolButton::clicked, this, &TfrmMemo::DeleteButtonClick);
     ToolBar1->addSeparator();
     mpRefPane->AddToolButtons(ToolBar1);
     ToolBar1->addSeparator();
-    ToolButton18 = addToolButton(ToolBar1, QStringLiteral("ToolButton18"), QStringLiteral("PC起動実績..."),
+    ToolButton18 = AddToolButton(ToolBar1, QStringLiteral("ToolButton18"), QStringLiteral("PC起動実績..."),
                                  MainIcon(MainIconId::RunTime));
     connect(ToolButton18, &QToolButton::clicked, this, [this] { emit runTimeReportRequested(); });
-    ToolButton17 = addToolButton(ToolBar1, QStringLiteral("ToolButton17"), QString(),
+    ToolButton17 = AddToolButton(ToolBar1, QStringLiteral("ToolButton17"), QString(),
                                  MainIcon(MainIconId::Help));
     connect(ToolButton17, &QToolButton::clicked, this, [] {
         // The help file beside the program, opened by whatever the desktop opens it with.
@@ -268,49 +261,6 @@ void TfrmMemo::BuildToolBar()
         if (QFileInfo::exists(path))
             QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     });
-}
-
-void TfrmMemo::BuildClockPanel()
-{
-    pnlClock = new QFrame(this);
-    pnlClock->setObjectName(QStringLiteral("pnlClock"));
-    pnlClock->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    pnlClock->setFixedWidth(141);
-    pnlClock->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto *box = new QHBoxLayout(pnlClock);
-    box->setContentsMargins(4, 1, 2, 1);
-    box->setSpacing(1);
-    lblClock = new QLabel(FormatDateTime(QStringLiteral("hh:nn:ss"), clock().now()), pnlClock);
-    lblClock->setObjectName(QStringLiteral("lblClock"));
-    QFont f = lblClock->font();
-    f.setBold(true);
-    lblClock->setFont(f);
-    lblClock->setAlignment(Qt::AlignCenter);
-    // A label of fixed size takes a new text with a repaint of itself alone; one that may grow
-    // would make the panel lay out again every second.
-    const QMargins margins = box->contentsMargins();
-    lblClock->setFixedSize(pnlClock->maximumWidth() - 2 * pnlClock->frameWidth() - margins.left()
-                               - margins.right() - 2 * box->spacing() - 2 * 20,
-                           lblClock->sizeHint().height());
-    box->addWidget(lblClock, 1);
-    btnClockCaret = new QToolButton(pnlClock);
-    btnClockCaret->setObjectName(QStringLiteral("btnClockCaret"));
-    btnClockCaret->setText(QStringLiteral("|"));
-    btnClockCaret->setToolTip(QStringLiteral("カーソル位置に現在の日時を挿入"));
-    btnClockCaret->setFocusPolicy(Qt::NoFocus);
-    btnClockCaret->setFixedSize(20, 20);
-    connect(btnClockCaret, &QToolButton::clicked, this, &TfrmMemo::InsertDateTimeAtCaret);
-    box->addWidget(btnClockCaret);
-    btnClockEnd = new QToolButton(pnlClock);
-    btnClockEnd->setObjectName(QStringLiteral("btnClockEnd"));
-    btnClockEnd->setText(QStringLiteral("＿"));
-    btnClockEnd->setToolTip(QStringLiteral("最下行に現在の日時を挿入"));
-    btnClockEnd->setFocusPolicy(Qt::NoFocus);
-    btnClockEnd->setFixedSize(20, 20);
-    connect(btnClockEnd, &QToolButton::clicked, this, &TfrmMemo::InsertDateTimeAtEnd);
-    box->addWidget(btnClockEnd);
-    connect(pnlClock, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { mnuClock->popup(pnlClock->mapToGlobal(p)); });
 }
 
 void TfrmMemo::BuildMemoArea()
@@ -321,26 +271,9 @@ void TfrmMemo::BuildMemoArea()
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
 
-    ToolBar2 = new QToolBar(pnlMemo);
-    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-    ToolBar2->setOrientation(Qt::Vertical);
-    ToolBar2->setMovable(false);
-    ToolBar2->setFloatable(false);
-    ToolBar2->setIconSize(QSize(16, 16));
-    ToolButton33 = addToolButton(ToolBar2, QStringLiteral("ToolButton33"), QStringLiteral("フォントサイズの拡大"),
-                                 MainIcon(MainIconId::FontBigger));
-    connect(ToolButton33, &QToolButton::clicked, this, &TfrmMemo::FontSizeUp);
-    ToolButton34 = addToolButton(ToolBar2, QStringLiteral("ToolButton34"), QStringLiteral("フォントサイズの縮小"),
-                                 MainIcon(MainIconId::FontSmaller));
-    connect(ToolButton34, &QToolButton::clicked, this, &TfrmMemo::FontSizeDown);
-    ToolButton35 = addToolButton(ToolBar2, QStringLiteral("ToolButton35"),
-                                 QStringLiteral("フォントサイズを標準に戻す"), MainIcon(MainIconId::FontReset));
-    connect(ToolButton35, &QToolButton::clicked, this, &TfrmMemo::FontSizeReset);
-    ToolButton36 = addToolButton(ToolBar2, QStringLiteral("ToolButton36"),
-                                 QStringLiteral("カーソル位置に現在の日時を挿入"),
-                                 MainIcon(MainIconId::DateTimeCaret));
-    connect(ToolButton36, &QToolButton::clicked, this, &TfrmMemo::InsertDateTimeAtCaret);
-    box->addWidget(ToolBar2, 0);
+    mpFontBar = new TMemoFontBar(*mpStore, *mDialogs, pnlMemo);
+    connect(mpFontBar, &TMemoFontBar::insertDateTimeRequested, this, &TfrmMemo::InsertDateTimeAtCaret);
+    box->addWidget(mpFontBar, 0);
 
     auto *tabArea = new QWidget(pnlMemo);
     auto *tabBox = new QVBoxLayout(tabArea);
@@ -429,16 +362,6 @@ void TfrmMemo::BuildStatusBar()
     }
 }
 
-void TfrmMemo::BuildClockMenu()
-{
-    mnuClock = new QMenu(this);
-    mnuClock->setObjectName(QStringLiteral("mnuClock"));
-    mnuClock->addAction(QStringLiteral("カーソル位置に現在の日時を挿入"), this, &TfrmMemo::InsertDateTimeAtCaret);
-    mnuClock->addAction(QStringLiteral("最下行に現在の日時を挿入"), this, &TfrmMemo::InsertDateTimeAtEnd);
-    mnuClock->addSeparator();
-    mnuClock->addAction(QStringLiteral("クリップボードへ日時をコピー"), this, &TfrmMemo::CopyDateTimeToClipboard);
-}
-
 // ---- Start-up ----
 
 void TfrmMemo::FormCreate()
@@ -502,7 +425,7 @@ void TfrmMemo::StartTimers()
     Timer3_Memo->start();
 }
 
-void TfrmMemo::ClearMessageShowing() { gbMessageShowing = false; }
+void TfrmMemo::ClearMessageShowing() { mpReminders->ClearMessageShowing(); }
 
 void TfrmMemo::InstallAppMessage()
 {
@@ -600,6 +523,11 @@ void TfrmMemo::LoadWindowLayout()
     mbStartHidden = ReadSettingInteger(REG_ZettoHide) == 1;
 }
 
+void TfrmMemo::ShowTodaySchedule()
+{
+    mpReminders->ShowTodaySchedule(gsFormatDate);
+}
+
 void TfrmMemo::ReadSearchState()
 {
     mpSearch->ReadSettings();
@@ -689,23 +617,14 @@ void TfrmMemo::FormDestroy()
     mpTray.reset();  // gives the hot key back
 }
 
-// ---- Paths ----
-
-QString TfrmMemo::GetPathNameRoot(bool bData) const { return zt::GetPathNameRoot(bData); }
-QString TfrmMemo::GetPathNameRootData() const { return zt::GetPathNameRootData(); }
-QString TfrmMemo::ExtractFileDirEx(const QString &exeName) const { return zt::ExtractFileDirEx(exeName); }
-QString TfrmMemo::ChangeFileExtEx(const QString &exeName, const QString &extName) const
-{
-    return zt::ChangeFileExtEx(exeName, extName);
-}
-QString TfrmMemo::GetFileNameMemo(int nNo, bool bData) const { return zt::GetFileNameMemo(nNo, bData); }
-QString TfrmMemo::GetFileNameSchedule(bool bData) const { return zt::GetFileNameSchedule(bData); }
-QString TfrmMemo::GetFileNameHoliday(bool bData) const { return zt::GetFileNameHoliday(bData); }
-QString TfrmMemo::GetFileNameBalloonHint(bool bData) const { return zt::GetFileNameBalloonHint(bData); }
-QString TfrmMemo::GetDiaryFolder(bool bData) const { return zt::GetDiaryFolder(bData); }
-QString TfrmMemo::GetPathNameBackUp(bool bData) const { return zt::GetPathNameBackUp(bData); }
-
 // ---- Timers ----
+
+void TfrmMemo::Timer1Timer()
+{
+    const QString sClock = mpReminders->Tick(gbTimerHold);
+    if (!sClock.isEmpty())
+        mpClock->SetTime(sClock);
+}
 
 void TfrmMemo::Timer2_DiaryTimer()
 {

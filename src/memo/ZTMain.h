@@ -19,7 +19,6 @@
 #include "memo/TMemoEdit.h"
 #include "memo/ZTMainShared.h"
 #include "platform/Seams.h"
-#include "schedule/ReminderLoop.h"
 #include "settings/ZTIniFile.h"
 
 class QAction;
@@ -37,10 +36,13 @@ namespace zt {
 
 class IHotKeyBackend;
 class MemoSearch;
+class ReminderDriver;
 struct SearchHit;
 class TMultiRowTabBar;
 class TrayController;
 class TCalendarPane;
+class TClockPanel;
+class TMemoFontBar;
 class TRefPane;
 
 // ---- The main window ----
@@ -122,18 +124,6 @@ public:
     // Tray icon, hot key and window visibility.
     TrayController *tray() const { return mpTray.get(); }
 
-    // ---- Paths (the data locations of the program) ----
-    QString GetPathNameRoot(bool bData = false) const;
-    QString GetPathNameRootData() const;
-    QString ExtractFileDirEx(const QString &exeName) const;
-    QString ChangeFileExtEx(const QString &exeName, const QString &extName) const;
-    QString GetFileNameMemo(int nNo, bool bData = false) const;
-    QString GetFileNameSchedule(bool bData = false) const;
-    QString GetFileNameHoliday(bool bData = false) const;
-    QString GetFileNameBalloonHint(bool bData = false) const;
-    QString GetDiaryFolder(bool bData = false) const;
-    QString GetPathNameBackUp(bool bData = false) const;
-
     // ---- Memo store ----
     MemoStore &store() { return *mpStore; }
     int CurrentMemo() const;     // gnCurrentMemo
@@ -162,12 +152,6 @@ public:
     void FileOutputSelection();
     void OpenUrl();
     void StartCalculator();
-    void FontSizeUp();
-    void FontSizeDown();
-    void FontSizeReset();
-    void ChooseMemoFont();
-    void ChooseMemoBackColor();
-    void ResetMemoFont();
     void RenameTab();                        // N18Click
     void DeleteButtonClick();                // ToolButton31Click
     void CopyDateTimeToClipboard();
@@ -208,16 +192,9 @@ public:
     void Timer1Timer();
     void Timer2_DiaryTimer();
     void Timer3_MemoTimer();
-    // The reminders of one tick: balloon, sounds and the schedule message (ReminderLoop::Tick
-    // decides them).
-    void CheckReminders(const ReminderActions &a);
-    // Plays a wave file without waiting. False when a name is given but no such file exists.
-    bool PlaySoundFile(const QString &sName);
-    // The daily balloon hint of a minute (the balloon hint list answers); empty: none.
-    void SetBalloonHintLookup(std::function<std::optional<BalloonHintDue>(int nHH, int nNN)> f);
-    // Which files the reminder sounds play (the settings dialog sets the pattern and fields).
-    ReminderSoundChoice &reminderSounds() { return mReminderSounds; }
-    ReminderLoop &reminderLoop() { return mReminders; }
+    // The clock panel and the reminders of one tick (the reminder driver decides and carries
+    // them out; its sounds, balloon lookup and message flag are reached through reminders()).
+    ReminderDriver &reminders() { return *mpReminders; }
     QTimer *timer1() const { return Timer1; }
     QTimer *timer2Diary() const { return Timer2_Diary; }
     QTimer *timer3Memo() const { return Timer3_Memo; }
@@ -227,10 +204,11 @@ public:
     TMultiRowTabBar *memoTabRows() const { return mpTabRows; }
     QMenu *memoMenu() const { return mnuMemo; }
     QMenu *moveMenu() const { return mnuMove; }
-    QMenu *clockMenu() const { return mnuClock; }
     QToolButton *deleteButton() const { return ToolButton31; }
     QToolButton *toolButton(const QString &name) const;
-    QLabel *clockLabel() const { return lblClock; }
+    TClockPanel *clockPanel() const { return mpClock; }
+    // The memo font toolbar and its font and colour commands.
+    TMemoFontBar *fontBar() const { return mpFontBar; }
     // Refreshes the move submenu as when the context menu opens.
     void UpdateMoveMenu();
 
@@ -255,14 +233,10 @@ private:
     void BuildWindow();
     void MarkUnbuiltWindows();
     void BuildToolBar();
-    void BuildClockPanel();
     void BuildMemoArea();
     void BuildCalendarColumn();
     void BuildStatusBar();
     void BuildMemoMenu();
-    void BuildClockMenu();
-    QToolButton *addToolButton(QToolBar *bar, const QString &name, const QString &hint,
-                               const QIcon &icon, bool bCheckable = false);
     void PageControl2Change(int nIndex);
     void memoCommandKey(QKeyCombination key);
     void applyMultiLineTabs();
@@ -271,8 +245,6 @@ private:
     void reportError(const QString &text);
     void selectSearchHit(const SearchHit &hit);
     void runAfterStoreCommand();
-    ReminderQueries reminderQueries() const;
-    void OpenScheduleMessage(const ScheduleMessage &msg);
 
     // Seams
     std::unique_ptr<IMessageBoxes> mOwnBoxes;
@@ -285,31 +257,20 @@ private:
     IProgramLauncher *mPrograms = nullptr;
     std::unique_ptr<IBoxOpener> mOwnBoxOpener;
     std::unique_ptr<ISoundPlayer> mOwnSounds;
-    IBoxOpener *mBoxOpener = nullptr;
-    ISoundPlayer *mSounds = nullptr;
-    INotifier *mNotifier = nullptr;  // null: the tray controller
-
-    // Reminders
-    ReminderLoop mReminders;
-    ReminderSoundChoice mReminderSounds;
-    std::function<std::optional<BalloonHintDue>(int, int)> mBalloonHintLookup;
 
     std::unique_ptr<MemoStore> mpStore;
     std::unique_ptr<MemoSearch> mpSearch;
     IHotKeyBackend *mHotKeys = nullptr;
     std::unique_ptr<TrayController> mpTray;
+    std::unique_ptr<ReminderDriver> mpReminders;
 
     // Widgets
     QToolBar *ToolBar1 = nullptr;
     QToolButton *ToolButton1 = nullptr, *ToolButton26 = nullptr, *ToolButton30 = nullptr,
                 *ToolButton3 = nullptr, *ToolButton2 = nullptr, *ToolButton28 = nullptr,
                 *ToolButton31 = nullptr, *ToolButton18 = nullptr, *ToolButton17 = nullptr;
-    QToolBar *ToolBar2 = nullptr;  // font toolbar
-    QToolButton *ToolButton33 = nullptr, *ToolButton34 = nullptr, *ToolButton35 = nullptr,
-                *ToolButton36 = nullptr;
-    QFrame *pnlClock = nullptr;
-    QLabel *lblClock = nullptr;
-    QToolButton *btnClockCaret = nullptr, *btnClockEnd = nullptr;
+    TMemoFontBar *mpFontBar = nullptr;
+    TClockPanel *mpClock = nullptr;
     QSplitter *splMain = nullptr;      // left column | calendar column
     QSplitter *splLeft = nullptr;      // memo area / reference pane / day information
     QWidget *pnlMemo = nullptr;
@@ -323,7 +284,6 @@ private:
     QMenu *mnuMemo = nullptr;
     QMenu *mnuMove = nullptr;
     std::array<QAction *, kMemoSlots> mMoveItems{};
-    QMenu *mnuClock = nullptr;
     QTimer *Timer1 = nullptr;
     QTimer *Timer2_Diary = nullptr;
     QTimer *Timer3_Memo = nullptr;

@@ -15,6 +15,7 @@
 
 #include "app/FormatDateTime.h"
 #include "memo/MemoCommands.h"
+#include "memo/MemoFontBar.h"
 #include "memo/ZTMain.h"
 
 #include "memo/CalendarPane.h"
@@ -331,9 +332,9 @@ void TfrmMemo::BuildMemoMenu()
     add(QStringLiteral("選択文字列(数式)をコピーし電卓を起動する(&G)..."), QKeySequence(),
         [this] { StartCalculator(); });
     mnuMemo->addSeparator();
-    add(QStringLiteral("フォント(&F)..."), QKeySequence(), [this] { ChooseMemoFont(); });
-    add(QStringLiteral("背景色(&B)..."), QKeySequence(), [this] { ChooseMemoBackColor(); });
-    add(QStringLiteral("フォント初期化(&I)..."), QKeySequence(), [this] { ResetMemoFont(); });
+    add(QStringLiteral("フォント(&F)..."), QKeySequence(), [this] { mpFontBar->ChooseMemoFont(); });
+    add(QStringLiteral("背景色(&B)..."), QKeySequence(), [this] { mpFontBar->ChooseMemoBackColor(); });
+    add(QStringLiteral("フォント初期化(&I)..."), QKeySequence(), [this] { mpFontBar->ResetMemoFont(); });
     mnuMemo->addSeparator();
     add(QStringLiteral("メモ名称の変更(&T)..."), QKeySequence(), [this] { RenameTab(); });
 
@@ -557,37 +558,7 @@ void TfrmMemo::selectSearchHit(const SearchHit &hit)
     m->setFocus();
 }
 
-// ---- Fonts, colours, names ----
-
-void TfrmMemo::FontSizeUp() { mpStore->FontSizeUp(); }
-void TfrmMemo::FontSizeDown() { mpStore->FontSizeDown(); }
-void TfrmMemo::FontSizeReset() { mpStore->FontSizeReset(); }
-
-void TfrmMemo::ChooseMemoFont()
-{
-    const int cur = CurrentMemo();
-    const FontSpec fontSpec = mpStore->font(cur);
-    QFont f = FontFromSpec(fontSpec);
-    if (mDialogs->chooseFont(this, f))
-        mpStore->setFont(cur, SpecFromFont(f, fontSpec.color, fontSpec));
-}
-
-void TfrmMemo::ResetMemoFont()
-{
-    const int cur = CurrentMemo();
-    const FontSpec fontSpec = MemoStore::defaultMemoFont();
-    QFont f = FontFromSpec(fontSpec);
-    if (mDialogs->chooseFont(this, f))
-        mpStore->setFont(cur, SpecFromFont(f, fontSpec.color, fontSpec));
-}
-
-void TfrmMemo::ChooseMemoBackColor()
-{
-    const int cur = CurrentMemo();
-    QColor c = ColorFromValue(mpStore->backColor(cur));
-    if (mDialogs->chooseColor(this, c))
-        mpStore->setBackColor(cur, ColorToValue(c));
-}
+// ---- Names ----
 
 void TfrmMemo::RenameTab()
 {

@@ -36,12 +36,10 @@
 #include "memo/MemoCommands.h"
 #include "memo/RefPane.h"
 #include "memo/TextSearch.h"
-#include "memo/ZTMainDialogs.h"
 #include "memo/ZTMainIcons.h"
 #include "memo/ZTMainTabs.h"
 #include "memo/ZTMainTray.h"
 #include "platform/Clock.h"
-#include "platform/SoundPlayer.h"
 #include "schedule/ReminderDriver.h"
 
 namespace zt {
@@ -60,45 +58,15 @@ bool gbWordWrapMemo = false;
 
 TfrmMemo::TfrmMemo(QWidget *parent) : TfrmMemo(MainWindowSeams{}, parent) {}
 
+// No minimise button: the window is shown and hidden, not iconified.
 TfrmMemo::TfrmMemo(const MainWindowSeams &seams, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-                              | Qt::WindowCloseButtonHint)
+                              | Qt::WindowCloseButtonHint),
+      mSeams(seams, this)
 {
-    // No minimise button: the window is shown and hidden, not iconified.
-    mBoxes = seams.boxes;
-    if (!mBoxes) {
-        mOwnBoxes = std::make_unique<QtMessageBoxes>(this);
-        mBoxes = mOwnBoxes.get();
-    }
-    mDialogs = seams.dialogs;
-    if (!mDialogs) {
-        mOwnDialogs = std::make_unique<QtMainDialogs>();
-        mDialogs = mOwnDialogs.get();
-    }
-    mUrls = seams.urls;
-    if (!mUrls) {
-        mOwnUrls = std::make_unique<DesktopUrlOpener>();
-        mUrls = mOwnUrls.get();
-    }
-    mPrograms = seams.programs;
-    if (!mPrograms) {
-        mOwnPrograms = std::make_unique<PathProgramLauncher>();
-        mPrograms = mOwnPrograms.get();
-    }
-    IBoxOpener *boxOpener = seams.openBoxes;
-    if (!boxOpener) {
-        mOwnBoxOpener = std::make_unique<QtBoxOpener>(this);
-        boxOpener = mOwnBoxOpener.get();
-    }
-    ISoundPlayer *sounds = seams.sounds;
-    if (!sounds) {
-        mOwnSounds = std::make_unique<QtSoundPlayer>();
-        sounds = mOwnSounds.get();
-    }
-    mpStore = std::make_unique<MemoStore>(nullptr, mBoxes, static_cast<IMemoView *>(this));
+    mpStore = std::make_unique<MemoStore>(nullptr, mSeams.boxes, static_cast<IMemoView *>(this));
     mpSearch = std::make_unique<MemoSearch>();
-    mHotKeys = seams.hotKeys;
 
     setWindowTitle(QStringLiteral("Zetto"));
     setObjectName(QStringLiteral("frmMemo"));
@@ -106,9 +74,9 @@ TfrmMemo::TfrmMemo(const MainWindowSeams &seams, QWidget *parent)
     // The tray controller exists from here on, even when the caller runs start-up itself.
     InstallAppMessage();
     mpReminders = std::make_unique<ReminderDriver>(
-        mpCalendarPane->Calendar()->Core(), *boxOpener, *sounds, *mUrls,
-        seams.notifier ? seams.notifier : static_cast<INotifier *>(mpTray.get()));
-    if (seams.runFormCreate)
+        mpCalendarPane->Calendar()->Core(), *mSeams.openBoxes, *mSeams.sounds, *mSeams.urls,
+        mSeams.notifier ? mSeams.notifier : static_cast<INotifier *>(mpTray.get()));
+    if (mSeams.runFormCreate)
         FormCreate();
 }
 
@@ -125,7 +93,7 @@ void TfrmMemo::BuildWindow()
     auto *central = new QWidget(this);
     // Built first: its buttons go on the main toolbar.
     mpRefPane = new TRefPane(
-        mBoxes, mUrls, [this](QWidget *parent) { return mDialogs->openTextFileName(parent); }, nullptr,
+        mSeams.boxes, mSeams.urls, [this](QWidget *parent) { return mSeams.dialogs->openTextFileName(parent); }, nullptr,
         central);
     auto *vbox = new QVBoxLayout(central);
     vbox->setContentsMargins(0, 0, 0, 0);
@@ -271,7 +239,7 @@ void TfrmMemo::BuildMemoArea()
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
 
-    mpFontBar = new TMemoFontBar(*mpStore, *mDialogs, pnlMemo);
+    mpFontBar = new TMemoFontBar(*mpStore, *mSeams.dialogs, pnlMemo);
     connect(mpFontBar, &TMemoFontBar::insertDateTimeRequested, this, &TfrmMemo::InsertDateTimeAtCaret);
     box->addWidget(mpFontBar, 0);
 
@@ -315,7 +283,7 @@ void TfrmMemo::BuildCalendarColumn()
 {
     // The calendar toolbar, the calendar and the diary pane are placed here by the calendar pane.
     mpCalendarPane = new TCalendarPane(
-        mBoxes, [this](QWidget *parent, QColor &c) { return mDialogs->chooseColor(parent, c); },
+        mSeams.boxes, [this](QWidget *parent, QColor &c) { return mSeams.dialogs->chooseColor(parent, c); },
         splMain);
     mpCalendarPane->SetDayInfoPanel(memDayInfo, splLeft);
     TCalendarPane *pane = mpCalendarPane;
@@ -396,7 +364,7 @@ void TfrmMemo::InitDataFolder()
 {
     const InitDataFolderResult r = zt::InitDataFolder();
     if (!r.failedCopies.isEmpty()) {
-        mBoxes->show(QStringLiteral("次のファイルを新しいデータフォルダへコピーできませんでした。\r\n"
+        mSeams.boxes->show(QStringLiteral("次のファイルを新しいデータフォルダへコピーできませんでした。\r\n"
                                     "次回の起動時にもう一度コピーします。\r\n\r\n")
                          + r.failedCopies.join(QStringLiteral("\r\n")),
                      QString(), BoxIcon::Warning, BoxButtons::Ok);
@@ -432,7 +400,7 @@ void TfrmMemo::InstallAppMessage()
     // The tray icon and the hot-key listener; the key itself is registered once the program has
     // created all its windows. Built once: every showing and hiding goes through it.
     if (!mpTray)
-        mpTray = std::make_unique<TrayController>(this, mHotKeys);
+        mpTray = std::make_unique<TrayController>(this, mSeams.hotKeys);
 }
 
 void TfrmMemo::BuildEditorTables()
@@ -592,7 +560,7 @@ bool TfrmMemo::FormCloseQuery()
         // text, so the program stays, visible, and the user can try again.
         gbExitRequested = false;
         ShowMainWindow();
-        mBoxes->show(QStringLiteral("メモファイルに書き込めないため、終了を取り止めました。\r\n"
+        mSeams.boxes->show(QStringLiteral("メモファイルに書き込めないため、終了を取り止めました。\r\n"
                                     "メモの内容は画面に残っています。"),
                      QString(), BoxIcon::Warning, BoxButtons::Ok);
         return false;
@@ -826,7 +794,7 @@ QToolButton *TfrmMemo::toolButton(const QString &name) const
 
 void TfrmMemo::reportError(const QString &text)
 {
-    mBoxes->show(text, QString(), BoxIcon::Error, BoxButtons::Ok);
+    mSeams.boxes->show(text, QString(), BoxIcon::Error, BoxButtons::Ok);
 }
 
 }  // namespace zt

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "memo/MainSeams.h"
 #include "memo/MemoStore.h"
 #include "memo/TMemoEdit.h"
 #include "memo/ZTMainShared.h"
@@ -44,19 +45,6 @@ class TCalendarPane;
 class TClockPanel;
 class TMemoFontBar;
 class TRefPane;
-
-// ---- The main window ----
-struct MainWindowSeams {
-    IMessageBoxes *boxes = nullptr;        // null: real message boxes
-    IMainDialogs *dialogs = nullptr;       // null: real dialogs
-    IUrlOpener *urls = nullptr;            // null: the desktop's browser
-    IProgramLauncher *programs = nullptr;  // null: PATH lookup and a detached start
-    bool runFormCreate = true;             // false: the caller runs FormCreate() itself
-    IHotKeyBackend *hotKeys = nullptr;     // null: the X11 listener of the display
-    IBoxOpener *openBoxes = nullptr;       // null: real boxes that do not wait (reminders)
-    ISoundPlayer *sounds = nullptr;        // null: wave files through Qt Multimedia
-    INotifier *notifier = nullptr;         // null: the tray (or its fallback without a tray)
-};
 
 class TfrmMemo : public QMainWindow, private IMemoView {
     Q_OBJECT
@@ -189,11 +177,10 @@ public:
     QLabel *statusPanel(int i) const;
 
     // ---- Timers ----
-    void Timer1Timer();
+    void Timer1Timer();                      // the clock panel and the reminders of the tick
     void Timer2_DiaryTimer();
     void Timer3_MemoTimer();
-    // The clock panel and the reminders of one tick (the reminder driver decides and carries
-    // them out; its sounds, balloon lookup and message flag are reached through reminders()).
+    // What the reminders play and show (sounds, balloon hints, the schedule message).
     ReminderDriver &reminders() { return *mpReminders; }
     QTimer *timer1() const { return Timer1; }
     QTimer *timer2Diary() const { return Timer2_Diary; }
@@ -246,21 +233,9 @@ private:
     void selectSearchHit(const SearchHit &hit);
     void runAfterStoreCommand();
 
-    // Seams
-    std::unique_ptr<IMessageBoxes> mOwnBoxes;
-    std::unique_ptr<IMainDialogs> mOwnDialogs;
-    std::unique_ptr<IUrlOpener> mOwnUrls;
-    std::unique_ptr<IProgramLauncher> mOwnPrograms;
-    IMessageBoxes *mBoxes = nullptr;
-    IMainDialogs *mDialogs = nullptr;
-    IUrlOpener *mUrls = nullptr;
-    IProgramLauncher *mPrograms = nullptr;
-    std::unique_ptr<IBoxOpener> mOwnBoxOpener;
-    std::unique_ptr<ISoundPlayer> mOwnSounds;
-
+    MainWindowServices mSeams;  // first: everything below uses them
     std::unique_ptr<MemoStore> mpStore;
     std::unique_ptr<MemoSearch> mpSearch;
-    IHotKeyBackend *mHotKeys = nullptr;
     std::unique_ptr<TrayController> mpTray;
     std::unique_ptr<ReminderDriver> mpReminders;
 

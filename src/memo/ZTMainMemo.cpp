@@ -435,11 +435,11 @@ void TfrmMemo::FileOutputAll()
     TMemoEdit *m = currentMemoEdit();
     if (!m)
         return;
-    const QString path = mDialogs->saveTextFileName(this);
+    const QString path = mSeams.dialogs->saveTextFileName(this);
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path)) {
-        if (mBoxes->show(QStringLiteral("既存のファイルが存在します、上書きしますか。"), QString(),
+        if (mSeams.boxes->show(QStringLiteral("既存のファイルが存在します、上書きしますか。"), QString(),
                          BoxIcon::Warning, BoxButtons::OkCancel) != BoxAnswer::Ok)
             return;
     }
@@ -455,16 +455,16 @@ void TfrmMemo::FileOutputSelection()
         return;
     const QString sel = selectionOf(m);
     if (sel.isEmpty()) {
-        mBoxes->info(NoSelectionMessage());
+        mSeams.boxes->info(NoSelectionMessage());
         return;
     }
-    const QString path = mDialogs->saveTextFileName(this);
+    const QString path = mSeams.dialogs->saveTextFileName(this);
     if (path.isEmpty())
         return;
     const TextEncoding enc = mpStore->encoding(CurrentMemo());
     FileOutputResult r;
     if (QFileInfo::exists(path)) {
-        const BoxAnswer a = mBoxes->show(
+        const BoxAnswer a = mSeams.boxes->show(
             QStringLiteral("既存のファイルが存在します、上書き出力しますか。\r\n\r\n[はい]：上書き出力。\r\n"
                            "[いいえ]：最終行に追加出力。\r\n[キャンセル]：処理を中止。"),
             QString(), BoxIcon::Warning, BoxButtons::YesNoCancel);
@@ -490,10 +490,10 @@ void TfrmMemo::OpenUrl()
         return;
     const QString url = UrlToOpen(selectionOf(m), m->textCursor().block().text());
     if (url.isEmpty()) {
-        mBoxes->info(NoSelectionMessage());
+        mSeams.boxes->info(NoSelectionMessage());
         return;
     }
-    mUrls->open(url);
+    mSeams.urls->open(url);
 }
 
 void TfrmMemo::StartCalculator()
@@ -503,12 +503,12 @@ void TfrmMemo::StartCalculator()
         if (!sel.isEmpty())
             QGuiApplication::clipboard()->setText(sel);
     }
-    const QString program = FindCalculator(*mPrograms);
+    const QString program = FindCalculator(*mSeams.programs);
     if (program.isEmpty()) {
-        mBoxes->info(NoCalculatorMessage());
+        mSeams.boxes->info(NoCalculatorMessage());
         return;
     }
-    mPrograms->start(program);
+    mSeams.programs->start(program);
 }
 
 // ---- Search ----
@@ -533,7 +533,7 @@ void TfrmMemo::SearchNextClick()
     const std::optional<SearchHit> hit = mpSearch->FindNext(
         [this](int i) { return mpStore->text(i); }, CurrentMemo(), caret, ShowMemoCount());
     if (!hit) {
-        mBoxes->show(NotFoundMessage(mpSearch->options().key), QString(), BoxIcon::Warning, BoxButtons::Ok);
+        mSeams.boxes->show(NotFoundMessage(mpSearch->options().key), QString(), BoxIcon::Warning, BoxButtons::Ok);
         return;
     }
     selectSearchHit(*hit);
@@ -565,7 +565,7 @@ void TfrmMemo::RenameTab()
     const int cur = CurrentMemo();
     const QString old = mpStore->tabName(cur);
     const QString s =
-        mDialogs->inputBox(this, QStringLiteral("タブ名称変更"), QStringLiteral("新しいタブ名を入力"), old);
+        mSeams.dialogs->inputBox(this, QStringLiteral("タブ名称変更"), QStringLiteral("新しいタブ名を入力"), old);
     if (s != old)
         mpStore->RenameTab(cur, s);
 }

@@ -32,6 +32,7 @@
 #include "calendar/KWCalendar.h"
 #include "memo/CalendarPane.h"
 #include "memo/ClockPanel.h"
+#include "memo/MainLayout.h"
 #include "memo/MemoFontBar.h"
 #include "memo/MemoCommands.h"
 #include "memo/RefPane.h"
@@ -140,18 +141,7 @@ void TfrmMemo::BuildWindow()
     vbox->addWidget(splMain, 1);
     setCentralWidget(central);
 
-    splMain->installEventFilter(this);
-    splLeft->installEventFilter(this);
-    connect(splMain, &QSplitter::splitterMoved, this, [this] {
-        const QList<int> s = splMain->sizes();
-        if (s.size() == 2 && mpCalendarPane->isVisible() && s[1] > 0)
-            mnCalendarWidth = s[1];
-    });
-    connect(splLeft, &QSplitter::splitterMoved, this, [this] {
-        const QList<int> s = splLeft->sizes();
-        if (s.size() == 3 && mpRefPane->isVisible())
-            mnRefHeight = s[1];
-    });
+    mpLayout = new MainWindowLayout(*this, splMain, splLeft, mpCalendarPane, mpRefPane);
 
     BuildStatusBar();
     BuildMemoMenu();
@@ -472,22 +462,7 @@ void TfrmMemo::ApplyMemoCountAndNames()
 
 void TfrmMemo::LoadWindowLayout()
 {
-    mnStoredTop = ReadSettingInteger(REG_MainFrameTop);
-    mnStoredLeft = ReadSettingInteger(REG_MainFrameLeft);
-    mnStoredHeight = ReadSettingInteger(REG_MainFrameHeight);
-    mnStoredWidth = ReadSettingInteger(REG_MainFrameWidth);
-    QList<QRect> screens;
-    for (QScreen *s : QGuiApplication::screens())
-        screens << s->geometry();
-    mStoredRect = StoredWindowRect(mnStoredTop, mnStoredLeft, mnStoredHeight, mnStoredWidth, screens);
-    if (mStoredRect) {
-        move(mStoredRect->topLeft());
-        resize(mStoredRect->size());
-    }
-    mnCalendarWidth = qMax(100, int(ReadSettingInteger(REG_MainCalendarWidth)));
-    mpCalendarPane->SetDiaryHeight(qMax(100, int(ReadSettingInteger(REG_DiaryHeight))));
-    mnRefHeight = qMax(0, int(ReadSettingInteger(REG_MainRefHeight)));
-    applyPaneSizes();
+    mpLayout->Load();
     mbStartHidden = ReadSettingInteger(REG_ZettoHide) == 1;
 }
 
@@ -528,7 +503,6 @@ void TfrmMemo::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
     installKeyFilter();
-    mbEverShown = true;
     if (!e->spontaneous())
         FormShow();
 }
@@ -571,7 +545,7 @@ bool TfrmMemo::FormCloseQuery()
         mpRefPane->SaveRefPositions();
         mpStore->SaveActiveTab();
         mpRefPane->SaveActiveTab();
-        SaveWindowLayout();
+        mpLayout->Save();
         hide();  // the program ends: no closing animation
         return true;
     }
@@ -618,8 +592,6 @@ void TfrmMemo::installKeyFilter()
 
 bool TfrmMemo::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::Resize && (o == splMain || o == splLeft) && mbPaneSizesPending)
-        applyPaneSizes();
     if (e->type() == QEvent::KeyPress && o == windowHandle()) {
         const auto *ke = static_cast<QKeyEvent *>(e);
         FormKeyDown(ke->key(), ke->modifiers());
@@ -671,48 +643,6 @@ bool TfrmMemo::FormKeyDown(int nKey, Qt::KeyboardModifiers mods)
 }
 
 // ---- Window layout ----
-
-void TfrmMemo::applyPaneSizes()
-{
-    // The splitters can only be given pixel sizes once they have their own size: until then the
-    // request waits for their first resize.
-    if (!splMain->isVisible() || splMain->width() <= 0 || splLeft->height() <= 0) {
-        mbPaneSizesPending = true;
-        return;
-    }
-    mbPaneSizesPending = false;
-    const int w = splMain->width() - splMain->handleWidth();
-    splMain->setSizes({qMax(0, w - mnCalendarWidth), mnCalendarWidth});
-    const int h = splLeft->height() - 2 * splLeft->handleWidth();
-    const QList<int> cur = splLeft->sizes();
-    const int dayInfo = cur.size() == 3 ? cur[2] : 0;
-    splLeft->setSizes({qMax(0, h - mnRefHeight - dayInfo), mnRefHeight, dayInfo});
-}
-
-int TfrmMemo::CalendarPaneWidth() const { return mnCalendarWidth; }
-
-int TfrmMemo::RefPaneHeight() const { return mnRefHeight; }
-
-void TfrmMemo::SaveWindowLayout()
-{
-    int top = mnStoredTop, left = mnStoredLeft, height = mnStoredHeight, width = mnStoredWidth;
-    if (mbEverShown) {
-        // The position of the frame and the size of the window in its normal state.
-        const QRect g = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
-        const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
-        top = g.y() - frameOffset.y();
-        left = g.x() - frameOffset.x();
-        height = g.height();
-        width = g.width();
-    }
-    WriteSettingInteger(REG_MainFrameTop, top);
-    WriteSettingInteger(REG_MainFrameLeft, left);
-    WriteSettingInteger(REG_MainFrameHeight, height);
-    WriteSettingInteger(REG_MainFrameWidth, width);
-    WriteSettingInteger(REG_MainCalendarWidth, CalendarPaneWidth());
-    WriteSettingInteger(REG_DiaryHeight, mpCalendarPane->DiaryHeight());
-    WriteSettingInteger(REG_MainRefHeight, RefPaneHeight());
-}
 
 void TfrmMemo::SetAlwaysOnTop(bool bOn)
 {

@@ -1,19 +1,17 @@
 #pragma once
-// The main window: memo tabs, toolbars, clock panel and status bar; it places the reference pane
-// (RefPane.h) and the calendar column (CalendarPane.h). It keeps the window's state and handlers;
-// the rules live in the memo store (MemoStore.h), the command helpers (MemoCommands.h) and the
-// search (TextSearch.h).
+// The main window: memo tabs, the main toolbar and the status bar; it places the reference pane
+// (RefPane.h), the calendar column (CalendarPane.h), the clock panel (ClockPanel.h) and the font
+// toolbar (MemoFontBar.h). It keeps the window's state and handlers; the rules live in the memo
+// store (MemoStore.h), the command helpers (MemoCommands.h), the search (TextSearch.h) and the
+// reminder driver (schedule/ReminderDriver.h); the stored layout in MainLayout.h.
 #include <QFont>
 #include <QKeyCombination>
 #include <QList>
 #include <QMainWindow>
 #include <QPlainTextEdit>
-#include <QRect>
 #include <QString>
 #include <array>
-#include <functional>
 #include <memory>
-#include <optional>
 
 #include "memo/MainSeams.h"
 #include "memo/MemoStore.h"
@@ -24,7 +22,6 @@
 
 class QAction;
 class QFileSystemWatcher;
-class QFrame;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -36,6 +33,7 @@ class QToolButton;
 namespace zt {
 
 class IHotKeyBackend;
+class MainWindowLayout;
 class MemoSearch;
 class ReminderDriver;
 struct SearchHit;
@@ -153,9 +151,8 @@ public:
     bool FormKeyDown(int nKey, Qt::KeyboardModifiers mods);
 
     // ---- Window layout ----
-    void SaveWindowLayout();
-    int CalendarPaneWidth() const;
-    int RefPaneHeight() const;
+    // The stored frame rectangle and pane sizes.
+    MainWindowLayout &windowLayout() const { return *mpLayout; }
     void SetAlwaysOnTop(bool bOn);           // ToolButton26
 
     // ---- Calendar column (the calendar pane, its toolbar and menu, the diary, the day
@@ -227,7 +224,6 @@ private:
     void PageControl2Change(int nIndex);
     void memoCommandKey(QKeyCombination key);
     void applyMultiLineTabs();
-    void applyPaneSizes();
     void installKeyFilter();
     void reportError(const QString &text);
     void selectSearchHit(const SearchHit &hit);
@@ -246,6 +242,7 @@ private:
                 *ToolButton31 = nullptr, *ToolButton18 = nullptr, *ToolButton17 = nullptr;
     TMemoFontBar *mpFontBar = nullptr;
     TClockPanel *mpClock = nullptr;
+    MainWindowLayout *mpLayout = nullptr;
     QSplitter *splMain = nullptr;      // left column | calendar column
     QSplitter *splLeft = nullptr;      // memo area / reference pane / day information
     QWidget *pnlMemo = nullptr;
@@ -267,16 +264,10 @@ private:
 
     // State
     bool mbStartHidden = false;
-    bool mbEverShown = false;
-    bool mbPaneSizesPending = false;
     bool mbSelectingTab = false;   // the program selects a tab: not a user's tab change
     int mnStoreCommand = 0;        // a store command with a modal question runs
     bool mbAutoSavePending = false;
     bool mbCreated = false;
-    int mnCalendarWidth = 185;
-    int mnRefHeight = 145;
-    std::optional<QRect> mStoredRect;
-    int mnStoredTop = 0, mnStoredLeft = 0, mnStoredHeight = 0, mnStoredWidth = 0;
 };
 
 }  // namespace zt

@@ -24,6 +24,7 @@
 #include "app/DataLocations.h"
 #include "app/Globals.h"
 #include "memo/CalendarPane.h"
+#include "memo/MainLayout.h"
 #include "memo/ZTMain.h"
 #include "memo/ZTMainTabs.h"
 #include "memo/ZTMainTray.h"
@@ -382,11 +383,11 @@ void TestMainWindow::windowLayout()
     } else {
         QVERIFY(w->pos() != QPoint(left, 40));
     }
-    QCOMPARE(w->CalendarPaneWidth(), expectedCalendarWidth);
+    QCOMPARE(w->windowLayout().CalendarPaneWidth(), expectedCalendarWidth);
     QTRY_COMPARE(w->calendarPane()->width(), expectedCalendarWidth);
 
     // A stored layout comes back unchanged from a window that was shown and not moved.
-    w->SaveWindowLayout();
+    w->windowLayout().Save();
     QCOMPARE(ReadSettingInteger(REG_MainCalendarWidth), expectedCalendarWidth);
     if (used) {
         QCOMPARE(ReadSettingInteger(REG_MainFrameLeft), left);

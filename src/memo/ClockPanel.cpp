@@ -32,22 +32,21 @@ TClockPanel::TClockPanel(QWidget *parent) : QFrame(parent)
                                - 2 * box->spacing() - 2 * 20,
                            lblClock->sizeHint().height());
     box->addWidget(lblClock, 1);
-    btnClockCaret = new QToolButton(this);
-    btnClockCaret->setObjectName(QStringLiteral("btnClockCaret"));
-    btnClockCaret->setText(QStringLiteral("|"));
-    btnClockCaret->setToolTip(QStringLiteral("カーソル位置に現在の日時を挿入"));
-    btnClockCaret->setFocusPolicy(Qt::NoFocus);
-    btnClockCaret->setFixedSize(20, 20);
+    auto button = [this, box](const QString &name, const QString &text, const QString &hint) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setToolTip(hint);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(20, 20);
+        box->addWidget(b);
+        return b;
+    };
+    btnClockCaret = button(QStringLiteral("btnClockCaret"), QStringLiteral("|"),
+                           QStringLiteral("カーソル位置に現在の日時を挿入"));
     connect(btnClockCaret, &QToolButton::clicked, this, &TClockPanel::insertAtCaretRequested);
-    box->addWidget(btnClockCaret);
-    btnClockEnd = new QToolButton(this);
-    btnClockEnd->setObjectName(QStringLiteral("btnClockEnd"));
-    btnClockEnd->setText(QStringLiteral("＿"));
-    btnClockEnd->setToolTip(QStringLiteral("最下行に現在の日時を挿入"));
-    btnClockEnd->setFocusPolicy(Qt::NoFocus);
-    btnClockEnd->setFixedSize(20, 20);
+    btnClockEnd = button(QStringLiteral("btnClockEnd"), QStringLiteral("＿"), QStringLiteral("最下行に現在の日時を挿入"));
     connect(btnClockEnd, &QToolButton::clicked, this, &TClockPanel::insertAtEndRequested);
-    box->addWidget(btnClockEnd);
 
     mnuClock = new QMenu(this);
     mnuClock->setObjectName(QStringLiteral("mnuClock"));

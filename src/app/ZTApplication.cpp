@@ -29,6 +29,7 @@
 #include "runtime/RunTimeRecorder.h"
 #include "runtime/ZTDateTime.h"
 #include "runtime/ZTTerm.h"
+#include "schedule/ReminderDriver.h"
 #include "schedule/ZTSchedule.h"
 #include "settings/ZTIniFile.h"
 #include "schedule/ZTScheduleList.h"
@@ -91,11 +92,11 @@ ZettoApplication::ZettoApplication()
     mMemo = std::make_unique<TfrmMemo>();
     // The balloon messages are due from start-up on, whether or not their list is ever opened.
     mBalloonHints = std::make_unique<BalloonHintBook>([] { return gsFormatHHNN; });
-    mBalloonHints->Load(mMemo->GetFileNameBalloonHint(false));
+    mBalloonHints->Load(GetFileNameBalloonHint(false));
     // The reminder loop asks once a minute; the entry's display time is the balloon's title. One
     // look at the file first, so a hand edit is due without opening the list; not while the list
     // is open, whose rows must stay the ones it shows (it reads the file again when it opens).
-    mMemo->SetBalloonHintLookup([this, book = mBalloonHints.get()](int nHH, int nNN) -> std::optional<BalloonHintDue> {
+    mMemo->reminders().SetBalloonHintLookup([this, book = mBalloonHints.get()](int nHH, int nNN) -> std::optional<BalloonHintDue> {
         if (!mBalloonHintList || !mBalloonHintList->isVisible())
             book->ReloadIfChangedOutside();
         if (const BalloonHintEntry *e = book->DueAt(nHH, nNN))
@@ -218,7 +219,7 @@ TfrmHolidayList &ZettoApplication::holidayList()
 {
     return builtOnFirstUse(mHolidayList, [this] {
         HolidayListSeams listSeams;
-        listSeams.fileName = [this] { return mMemo->GetFileNameHoliday(false); };
+        listSeams.fileName = [] { return GetFileNameHoliday(false); };
         listSeams.editHoliday = [this](int nNo) {
             TfrmHoliday &editor = holidayEditor();
             editor.SetNo(nNo);

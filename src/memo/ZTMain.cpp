@@ -29,16 +29,19 @@
 #include "app/DataLocations.h"
 #include "app/FormatDateTime.h"
 #include "app/Globals.h"
+#include "calendar/KWCalendar.h"
 #include "memo/CalendarPane.h"
+#include "memo/ClockPanel.h"
+#include "memo/MainLayout.h"
+#include "memo/MemoFontBar.h"
 #include "memo/MemoCommands.h"
 #include "memo/RefPane.h"
 #include "memo/TextSearch.h"
-#include "memo/ZTMainDialogs.h"
 #include "memo/ZTMainIcons.h"
 #include "memo/ZTMainTabs.h"
 #include "memo/ZTMainTray.h"
 #include "platform/Clock.h"
-#include "platform/SoundPlayer.h"
+#include "schedule/ReminderDriver.h"
 
 namespace zt {
 
@@ -51,59 +54,30 @@ bool gbSeparationAfter = true;
 qint32 gnScheduleOldColor = 12632256;
 bool gbMultiLineMemo = false;
 bool gbWordWrapMemo = false;
-bool gbMessageShowing = false;
 
 // ---- Construction ----
 
 TfrmMemo::TfrmMemo(QWidget *parent) : TfrmMemo(MainWindowSeams{}, parent) {}
 
+// No minimise button: the window is shown and hidden, not iconified.
 TfrmMemo::TfrmMemo(const MainWindowSeams &seams, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-                              | Qt::WindowCloseButtonHint)
+                              | Qt::WindowCloseButtonHint),
+      mSeams(seams, this)
 {
-    // No minimise button: the window is shown and hidden, not iconified.
-    mBoxes = seams.boxes;
-    if (!mBoxes) {
-        mOwnBoxes = std::make_unique<QtMessageBoxes>(this);
-        mBoxes = mOwnBoxes.get();
-    }
-    mDialogs = seams.dialogs;
-    if (!mDialogs) {
-        mOwnDialogs = std::make_unique<QtMainDialogs>();
-        mDialogs = mOwnDialogs.get();
-    }
-    mUrls = seams.urls;
-    if (!mUrls) {
-        mOwnUrls = std::make_unique<DesktopUrlOpener>();
-        mUrls = mOwnUrls.get();
-    }
-    mPrograms = seams.programs;
-    if (!mPrograms) {
-        mOwnPrograms = std::make_unique<PathProgramLauncher>();
-        mPrograms = mOwnPrograms.get();
-    }
-    mBoxOpener = seams.openBoxes;
-    if (!mBoxOpener) {
-        mOwnBoxOpener = std::make_unique<QtBoxOpener>(this);
-        mBoxOpener = mOwnBoxOpener.get();
-    }
-    mSounds = seams.sounds;
-    if (!mSounds) {
-        mOwnSounds = std::make_unique<QtSoundPlayer>();
-        mSounds = mOwnSounds.get();
-    }
-    mNotifier = seams.notifier;
-    mpStore = std::make_unique<MemoStore>(nullptr, mBoxes, static_cast<IMemoView *>(this));
+    mpStore = std::make_unique<MemoStore>(nullptr, mSeams.boxes, static_cast<IMemoView *>(this));
     mpSearch = std::make_unique<MemoSearch>();
-    mHotKeys = seams.hotKeys;
 
     setWindowTitle(QStringLiteral("Zetto"));
     setObjectName(QStringLiteral("frmMemo"));
     BuildWindow();
     // The tray controller exists from here on, even when the caller runs start-up itself.
     InstallAppMessage();
-    if (seams.runFormCreate)
+    mpReminders = std::make_unique<ReminderDriver>(
+        mpCalendarPane->Calendar()->Core(), *mSeams.openBoxes, *mSeams.sounds, *mSeams.urls,
+        mSeams.notifier ? mSeams.notifier : static_cast<INotifier *>(mpTray.get()));
+    if (mSeams.runFormCreate)
         FormCreate();
 }
 
@@ -120,7 +94,7 @@ void TfrmMemo::BuildWindow()
     auto *central = new QWidget(this);
     // Built first: its buttons go on the main toolbar.
     mpRefPane = new TRefPane(
-        mBoxes, mUrls, [this](QWidget *parent) { return mDialogs->openTextFileName(parent); }, nullptr,
+        mSeams.boxes, mSeams.urls, [this](QWidget *parent) { return mSeams.dialogs->openTextFileName(parent); }, nullptr,
         central);
     auto *vbox = new QVBoxLayout(central);
     vbox->setContentsMargins(0, 0, 0, 0);
@@ -132,8 +106,11 @@ void TfrmMemo::BuildWindow()
     topBox->setSpacing(0);
     BuildToolBar();
     topBox->addWidget(ToolBar1, 1);
-    BuildClockPanel();
-    topBox->addWidget(pnlClock, 0);
+    mpClock = new TClockPanel(this);
+    connect(mpClock, &TClockPanel::insertAtCaretRequested, this, &TfrmMemo::InsertDateTimeAtCaret);
+    connect(mpClock, &TClockPanel::insertAtEndRequested, this, &TfrmMemo::InsertDateTimeAtEnd);
+    connect(mpClock, &TClockPanel::copyRequested, this, &TfrmMemo::CopyDateTimeToClipboard);
+    topBox->addWidget(mpClock, 0);
     vbox->addWidget(top, 0);
 
     splMain = new QSplitter(Qt::Horizontal, central);
@@ -164,22 +141,10 @@ void TfrmMemo::BuildWindow()
     vbox->addWidget(splMain, 1);
     setCentralWidget(central);
 
-    splMain->installEventFilter(this);
-    splLeft->installEventFilter(this);
-    connect(splMain, &QSplitter::splitterMoved, this, [this] {
-        const QList<int> s = splMain->sizes();
-        if (s.size() == 2 && mpCalendarPane->isVisible() && s[1] > 0)
-            mnCalendarWidth = s[1];
-    });
-    connect(splLeft, &QSplitter::splitterMoved, this, [this] {
-        const QList<int> s = splLeft->sizes();
-        if (s.size() == 3 && mpRefPane->isVisible())
-            mnRefHeight = s[1];
-    });
+    mpLayout = new MainWindowLayout(*this, splMain, splLeft, mpCalendarPane, mpRefPane);
 
     BuildStatusBar();
     BuildMemoMenu();
-    BuildClockMenu();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -197,20 +162,6 @@ void TfrmMemo::BuildWindow()
     resize(820, 580);
 }
 
-QToolButton *TfrmMemo::addToolButton(QToolBar *bar, const QString &name, const QString &hint,
-                                     const QIcon &icon, bool bCheckable)
-{
-    auto *b = new QToolButton(bar);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setIcon(icon);
-    b->setCheckable(bCheckable);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    bar->addWidget(b);
-    return b;
-}
-
 void TfrmMemo::BuildToolBar()
 {
     ToolBar1 = new QToolBar(this);
@@ -220,7 +171,7 @@ void TfrmMemo::BuildToolBar()
     ToolBar1->setIconSize(QSize(16, 16));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-    ToolButton1 = addToolButton(ToolBar1, QStringLiteral("ToolButton1"), QStringLiteral("環境設定..."),
+    ToolButton1 = AddToolButton(ToolBar1, QStringLiteral("ToolButton1"), QStringLiteral("環境設定..."),
                                 MainIcon(MainIconId::Settings));
     connect(ToolButton1, &QToolButton::clicked, this, [this] {
         // Settings dialog; afterwards everything it may have changed is applied.
@@ -231,36 +182,36 @@ void TfrmMemo::BuildToolBar()
         ReadTabNames();
         ApplyWordWrap();
     });
-    ToolButton26 = addToolButton(ToolBar1, QStringLiteral("ToolButton26"), QStringLiteral("常に手前に表示"),
+    ToolButton26 = AddToolButton(ToolBar1, QStringLiteral("ToolButton26"), QStringLiteral("常に手前に表示"),
                                  MainIcon(MainIconId::StayOnTop), true);
     connect(ToolButton26, &QToolButton::clicked, this, [this](bool b) { SetAlwaysOnTop(b); });
     ToolBar1->addSeparator();
-    ToolButton30 = addToolButton(ToolBar1, QStringLiteral("ToolButton30"), QStringLiteral("文字列検索..."),
+    ToolButton30 = AddToolButton(ToolBar1, QStringLiteral("ToolButton30"), QStringLiteral("文字列検索..."),
                                  MainIcon(MainIconId::Search));
     connect(ToolButton30, &QToolButton::clicked, this, &TfrmMemo::StartSearch);
-    ToolButton3 = addToolButton(ToolBar1, QStringLiteral("ToolButton3"), QStringLiteral("カレンダー非表示"),
+    ToolButton3 = AddToolButton(ToolBar1, QStringLiteral("ToolButton3"), QStringLiteral("カレンダー非表示"),
                                 MainIcon(MainIconId::Calendar), true);
     ToolButton3->setChecked(true);
     connect(ToolButton3, &QToolButton::clicked, this, &TfrmMemo::ApplyCalendarPane);
-    ToolButton2 = addToolButton(ToolBar1, QStringLiteral("ToolButton2"),
+    ToolButton2 = AddToolButton(ToolBar1, QStringLiteral("ToolButton2"),
                                 QStringLiteral("選択文字列(数式)をコピーし電卓を起動する..."),
                                 MainIcon(MainIconId::Calculator));
     connect(ToolButton2, &QToolButton::clicked, this, &TfrmMemo::StartCalculator);
-    ToolButton28 = addToolButton(ToolBar1, QStringLiteral("ToolButton28"),
+    ToolButton28 = AddToolButton(ToolBar1, QStringLiteral("ToolButton28"),
                                  QStringLiteral("バルーンヒント一覧の表示...(毎日、定刻にメッセージを表示）"),
                                  MainIcon(MainIconId::BalloonList));
     connect(ToolButton28, &QToolButton::clicked, this, [this] { emit balloonListRequested(); });
     ToolBar1->addSeparator();
-    ToolButton31 = addToolButton(ToolBar1, QStringLiteral("ToolButton31"), QStringLiteral("カレントのメモを削除"),
+    ToolButton31 = AddToolButton(ToolBar1, QStringLiteral("ToolButton31"), QStringLiteral("カレントのメモを削除"),
                                  MainIcon(MainIconId::MemoDelete));
     connect(ToolButton31, &QToolButton::clicked, this, &TfrmMemo::DeleteButtonClick);
     ToolBar1->addSeparator();
     mpRefPane->AddToolButtons(ToolBar1);
     ToolBar1->addSeparator();
-    ToolButton18 = addToolButton(ToolBar1, QStringLiteral("ToolButton18"), QStringLiteral("PC起動実績..."),
+    ToolButton18 = AddToolButton(ToolBar1, QStringLiteral("ToolButton18"), QStringLiteral("PC起動実績..."),
                                  MainIcon(MainIconId::RunTime));
     connect(ToolButton18, &QToolButton::clicked, this, [this] { emit runTimeReportRequested(); });
-    ToolButton17 = addToolButton(ToolBar1, QStringLiteral("ToolButton17"), QString(),
+    ToolButton17 = AddToolButton(ToolBar1, QStringLiteral("ToolButton17"), QString(),
                                  MainIcon(MainIconId::Help));
     connect(ToolButton17, &QToolButton::clicked, this, [] {
         // The help file beside the program, opened by whatever the desktop opens it with.
@@ -268,49 +219,6 @@ void TfrmMemo::BuildToolBar()
         if (QFileInfo::exists(path))
             QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     });
-}
-
-void TfrmMemo::BuildClockPanel()
-{
-    pnlClock = new QFrame(this);
-    pnlClock->setObjectName(QStringLiteral("pnlClock"));
-    pnlClock->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    pnlClock->setFixedWidth(141);
-    pnlClock->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto *box = new QHBoxLayout(pnlClock);
-    box->setContentsMargins(4, 1, 2, 1);
-    box->setSpacing(1);
-    lblClock = new QLabel(FormatDateTime(QStringLiteral("hh:nn:ss"), clock().now()), pnlClock);
-    lblClock->setObjectName(QStringLiteral("lblClock"));
-    QFont f = lblClock->font();
-    f.setBold(true);
-    lblClock->setFont(f);
-    lblClock->setAlignment(Qt::AlignCenter);
-    // A label of fixed size takes a new text with a repaint of itself alone; one that may grow
-    // would make the panel lay out again every second.
-    const QMargins margins = box->contentsMargins();
-    lblClock->setFixedSize(pnlClock->maximumWidth() - 2 * pnlClock->frameWidth() - margins.left()
-                               - margins.right() - 2 * box->spacing() - 2 * 20,
-                           lblClock->sizeHint().height());
-    box->addWidget(lblClock, 1);
-    btnClockCaret = new QToolButton(pnlClock);
-    btnClockCaret->setObjectName(QStringLiteral("btnClockCaret"));
-    btnClockCaret->setText(QStringLiteral("|"));
-    btnClockCaret->setToolTip(QStringLiteral("カーソル位置に現在の日時を挿入"));
-    btnClockCaret->setFocusPolicy(Qt::NoFocus);
-    btnClockCaret->setFixedSize(20, 20);
-    connect(btnClockCaret, &QToolButton::clicked, this, &TfrmMemo::InsertDateTimeAtCaret);
-    box->addWidget(btnClockCaret);
-    btnClockEnd = new QToolButton(pnlClock);
-    btnClockEnd->setObjectName(QStringLiteral("btnClockEnd"));
-    btnClockEnd->setText(QStringLiteral("＿"));
-    btnClockEnd->setToolTip(QStringLiteral("最下行に現在の日時を挿入"));
-    btnClockEnd->setFocusPolicy(Qt::NoFocus);
-    btnClockEnd->setFixedSize(20, 20);
-    connect(btnClockEnd, &QToolButton::clicked, this, &TfrmMemo::InsertDateTimeAtEnd);
-    box->addWidget(btnClockEnd);
-    connect(pnlClock, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { mnuClock->popup(pnlClock->mapToGlobal(p)); });
 }
 
 void TfrmMemo::BuildMemoArea()
@@ -321,26 +229,9 @@ void TfrmMemo::BuildMemoArea()
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
 
-    ToolBar2 = new QToolBar(pnlMemo);
-    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-    ToolBar2->setOrientation(Qt::Vertical);
-    ToolBar2->setMovable(false);
-    ToolBar2->setFloatable(false);
-    ToolBar2->setIconSize(QSize(16, 16));
-    ToolButton33 = addToolButton(ToolBar2, QStringLiteral("ToolButton33"), QStringLiteral("フォントサイズの拡大"),
-                                 MainIcon(MainIconId::FontBigger));
-    connect(ToolButton33, &QToolButton::clicked, this, &TfrmMemo::FontSizeUp);
-    ToolButton34 = addToolButton(ToolBar2, QStringLiteral("ToolButton34"), QStringLiteral("フォントサイズの縮小"),
-                                 MainIcon(MainIconId::FontSmaller));
-    connect(ToolButton34, &QToolButton::clicked, this, &TfrmMemo::FontSizeDown);
-    ToolButton35 = addToolButton(ToolBar2, QStringLiteral("ToolButton35"),
-                                 QStringLiteral("フォントサイズを標準に戻す"), MainIcon(MainIconId::FontReset));
-    connect(ToolButton35, &QToolButton::clicked, this, &TfrmMemo::FontSizeReset);
-    ToolButton36 = addToolButton(ToolBar2, QStringLiteral("ToolButton36"),
-                                 QStringLiteral("カーソル位置に現在の日時を挿入"),
-                                 MainIcon(MainIconId::DateTimeCaret));
-    connect(ToolButton36, &QToolButton::clicked, this, &TfrmMemo::InsertDateTimeAtCaret);
-    box->addWidget(ToolBar2, 0);
+    mpFontBar = new TMemoFontBar(*mpStore, *mSeams.dialogs, pnlMemo);
+    connect(mpFontBar, &TMemoFontBar::insertDateTimeRequested, this, &TfrmMemo::InsertDateTimeAtCaret);
+    box->addWidget(mpFontBar, 0);
 
     auto *tabArea = new QWidget(pnlMemo);
     auto *tabBox = new QVBoxLayout(tabArea);
@@ -382,7 +273,7 @@ void TfrmMemo::BuildCalendarColumn()
 {
     // The calendar toolbar, the calendar and the diary pane are placed here by the calendar pane.
     mpCalendarPane = new TCalendarPane(
-        mBoxes, [this](QWidget *parent, QColor &c) { return mDialogs->chooseColor(parent, c); },
+        mSeams.boxes, [this](QWidget *parent, QColor &c) { return mSeams.dialogs->chooseColor(parent, c); },
         splMain);
     mpCalendarPane->SetDayInfoPanel(memDayInfo, splLeft);
     TCalendarPane *pane = mpCalendarPane;
@@ -429,16 +320,6 @@ void TfrmMemo::BuildStatusBar()
     }
 }
 
-void TfrmMemo::BuildClockMenu()
-{
-    mnuClock = new QMenu(this);
-    mnuClock->setObjectName(QStringLiteral("mnuClock"));
-    mnuClock->addAction(QStringLiteral("カーソル位置に現在の日時を挿入"), this, &TfrmMemo::InsertDateTimeAtCaret);
-    mnuClock->addAction(QStringLiteral("最下行に現在の日時を挿入"), this, &TfrmMemo::InsertDateTimeAtEnd);
-    mnuClock->addSeparator();
-    mnuClock->addAction(QStringLiteral("クリップボードへ日時をコピー"), this, &TfrmMemo::CopyDateTimeToClipboard);
-}
-
 // ---- Start-up ----
 
 void TfrmMemo::FormCreate()
@@ -473,7 +354,7 @@ void TfrmMemo::InitDataFolder()
 {
     const InitDataFolderResult r = zt::InitDataFolder();
     if (!r.failedCopies.isEmpty()) {
-        mBoxes->show(QStringLiteral("次のファイルを新しいデータフォルダへコピーできませんでした。\r\n"
+        mSeams.boxes->show(QStringLiteral("次のファイルを新しいデータフォルダへコピーできませんでした。\r\n"
                                     "次回の起動時にもう一度コピーします。\r\n\r\n")
                          + r.failedCopies.join(QStringLiteral("\r\n")),
                      QString(), BoxIcon::Warning, BoxButtons::Ok);
@@ -502,14 +383,14 @@ void TfrmMemo::StartTimers()
     Timer3_Memo->start();
 }
 
-void TfrmMemo::ClearMessageShowing() { gbMessageShowing = false; }
+void TfrmMemo::ClearMessageShowing() { mpReminders->ClearMessageShowing(); }
 
 void TfrmMemo::InstallAppMessage()
 {
     // The tray icon and the hot-key listener; the key itself is registered once the program has
     // created all its windows. Built once: every showing and hiding goes through it.
     if (!mpTray)
-        mpTray = std::make_unique<TrayController>(this, mHotKeys);
+        mpTray = std::make_unique<TrayController>(this, mSeams.hotKeys);
 }
 
 void TfrmMemo::BuildEditorTables()
@@ -581,23 +462,13 @@ void TfrmMemo::ApplyMemoCountAndNames()
 
 void TfrmMemo::LoadWindowLayout()
 {
-    mnStoredTop = ReadSettingInteger(REG_MainFrameTop);
-    mnStoredLeft = ReadSettingInteger(REG_MainFrameLeft);
-    mnStoredHeight = ReadSettingInteger(REG_MainFrameHeight);
-    mnStoredWidth = ReadSettingInteger(REG_MainFrameWidth);
-    QList<QRect> screens;
-    for (QScreen *s : QGuiApplication::screens())
-        screens << s->geometry();
-    mStoredRect = StoredWindowRect(mnStoredTop, mnStoredLeft, mnStoredHeight, mnStoredWidth, screens);
-    if (mStoredRect) {
-        move(mStoredRect->topLeft());
-        resize(mStoredRect->size());
-    }
-    mnCalendarWidth = qMax(100, int(ReadSettingInteger(REG_MainCalendarWidth)));
-    mpCalendarPane->SetDiaryHeight(qMax(100, int(ReadSettingInteger(REG_DiaryHeight))));
-    mnRefHeight = qMax(0, int(ReadSettingInteger(REG_MainRefHeight)));
-    applyPaneSizes();
+    mpLayout->Load();
     mbStartHidden = ReadSettingInteger(REG_ZettoHide) == 1;
+}
+
+void TfrmMemo::ShowTodaySchedule()
+{
+    mpReminders->ShowTodaySchedule(gsFormatDate);
 }
 
 void TfrmMemo::ReadSearchState()
@@ -632,7 +503,6 @@ void TfrmMemo::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
     installKeyFilter();
-    mbEverShown = true;
     if (!e->spontaneous())
         FormShow();
 }
@@ -664,7 +534,7 @@ bool TfrmMemo::FormCloseQuery()
         // text, so the program stays, visible, and the user can try again.
         gbExitRequested = false;
         ShowMainWindow();
-        mBoxes->show(QStringLiteral("メモファイルに書き込めないため、終了を取り止めました。\r\n"
+        mSeams.boxes->show(QStringLiteral("メモファイルに書き込めないため、終了を取り止めました。\r\n"
                                     "メモの内容は画面に残っています。"),
                      QString(), BoxIcon::Warning, BoxButtons::Ok);
         return false;
@@ -675,7 +545,7 @@ bool TfrmMemo::FormCloseQuery()
         mpRefPane->SaveRefPositions();
         mpStore->SaveActiveTab();
         mpRefPane->SaveActiveTab();
-        SaveWindowLayout();
+        mpLayout->Save();
         hide();  // the program ends: no closing animation
         return true;
     }
@@ -689,23 +559,14 @@ void TfrmMemo::FormDestroy()
     mpTray.reset();  // gives the hot key back
 }
 
-// ---- Paths ----
-
-QString TfrmMemo::GetPathNameRoot(bool bData) const { return zt::GetPathNameRoot(bData); }
-QString TfrmMemo::GetPathNameRootData() const { return zt::GetPathNameRootData(); }
-QString TfrmMemo::ExtractFileDirEx(const QString &exeName) const { return zt::ExtractFileDirEx(exeName); }
-QString TfrmMemo::ChangeFileExtEx(const QString &exeName, const QString &extName) const
-{
-    return zt::ChangeFileExtEx(exeName, extName);
-}
-QString TfrmMemo::GetFileNameMemo(int nNo, bool bData) const { return zt::GetFileNameMemo(nNo, bData); }
-QString TfrmMemo::GetFileNameSchedule(bool bData) const { return zt::GetFileNameSchedule(bData); }
-QString TfrmMemo::GetFileNameHoliday(bool bData) const { return zt::GetFileNameHoliday(bData); }
-QString TfrmMemo::GetFileNameBalloonHint(bool bData) const { return zt::GetFileNameBalloonHint(bData); }
-QString TfrmMemo::GetDiaryFolder(bool bData) const { return zt::GetDiaryFolder(bData); }
-QString TfrmMemo::GetPathNameBackUp(bool bData) const { return zt::GetPathNameBackUp(bData); }
-
 // ---- Timers ----
+
+void TfrmMemo::Timer1Timer()
+{
+    const QString sClock = mpReminders->Tick(gbTimerHold);
+    if (!sClock.isEmpty())
+        mpClock->SetTime(sClock);
+}
 
 void TfrmMemo::Timer2_DiaryTimer()
 {
@@ -731,8 +592,6 @@ void TfrmMemo::installKeyFilter()
 
 bool TfrmMemo::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::Resize && (o == splMain || o == splLeft) && mbPaneSizesPending)
-        applyPaneSizes();
     if (e->type() == QEvent::KeyPress && o == windowHandle()) {
         const auto *ke = static_cast<QKeyEvent *>(e);
         FormKeyDown(ke->key(), ke->modifiers());
@@ -784,48 +643,6 @@ bool TfrmMemo::FormKeyDown(int nKey, Qt::KeyboardModifiers mods)
 }
 
 // ---- Window layout ----
-
-void TfrmMemo::applyPaneSizes()
-{
-    // The splitters can only be given pixel sizes once they have their own size: until then the
-    // request waits for their first resize.
-    if (!splMain->isVisible() || splMain->width() <= 0 || splLeft->height() <= 0) {
-        mbPaneSizesPending = true;
-        return;
-    }
-    mbPaneSizesPending = false;
-    const int w = splMain->width() - splMain->handleWidth();
-    splMain->setSizes({qMax(0, w - mnCalendarWidth), mnCalendarWidth});
-    const int h = splLeft->height() - 2 * splLeft->handleWidth();
-    const QList<int> cur = splLeft->sizes();
-    const int dayInfo = cur.size() == 3 ? cur[2] : 0;
-    splLeft->setSizes({qMax(0, h - mnRefHeight - dayInfo), mnRefHeight, dayInfo});
-}
-
-int TfrmMemo::CalendarPaneWidth() const { return mnCalendarWidth; }
-
-int TfrmMemo::RefPaneHeight() const { return mnRefHeight; }
-
-void TfrmMemo::SaveWindowLayout()
-{
-    int top = mnStoredTop, left = mnStoredLeft, height = mnStoredHeight, width = mnStoredWidth;
-    if (mbEverShown) {
-        // The position of the frame and the size of the window in its normal state.
-        const QRect g = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
-        const QPoint frameOffset = geometry().topLeft() - frameGeometry().topLeft();
-        top = g.y() - frameOffset.y();
-        left = g.x() - frameOffset.x();
-        height = g.height();
-        width = g.width();
-    }
-    WriteSettingInteger(REG_MainFrameTop, top);
-    WriteSettingInteger(REG_MainFrameLeft, left);
-    WriteSettingInteger(REG_MainFrameHeight, height);
-    WriteSettingInteger(REG_MainFrameWidth, width);
-    WriteSettingInteger(REG_MainCalendarWidth, CalendarPaneWidth());
-    WriteSettingInteger(REG_DiaryHeight, mpCalendarPane->DiaryHeight());
-    WriteSettingInteger(REG_MainRefHeight, RefPaneHeight());
-}
 
 void TfrmMemo::SetAlwaysOnTop(bool bOn)
 {
@@ -907,7 +724,7 @@ QToolButton *TfrmMemo::toolButton(const QString &name) const
 
 void TfrmMemo::reportError(const QString &text)
 {
-    mBoxes->show(text, QString(), BoxIcon::Error, BoxButtons::Ok);
+    mSeams.boxes->show(text, QString(), BoxIcon::Error, BoxButtons::Ok);
 }
 
 }  // namespace zt

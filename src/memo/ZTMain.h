@@ -1,30 +1,27 @@
 #pragma once
-// The main window: memo tabs, toolbars, clock panel and status bar; it places the reference pane
-// (RefPane.h) and the calendar column (CalendarPane.h). It keeps the window's state and handlers;
-// the rules live in the memo store (MemoStore.h), the command helpers (MemoCommands.h) and the
-// search (TextSearch.h).
+// The main window: memo tabs, the main toolbar and the status bar; it places the reference pane
+// (RefPane.h), the calendar column (CalendarPane.h), the clock panel (ClockPanel.h) and the font
+// toolbar (MemoFontBar.h). It keeps the window's state and handlers; the rules live in the memo
+// store (MemoStore.h), the command helpers (MemoCommands.h), the search (TextSearch.h) and the
+// reminder driver (schedule/ReminderDriver.h); the stored layout in MainLayout.h.
 #include <QFont>
 #include <QKeyCombination>
 #include <QList>
 #include <QMainWindow>
 #include <QPlainTextEdit>
-#include <QRect>
 #include <QString>
 #include <array>
-#include <functional>
 #include <memory>
-#include <optional>
 
+#include "memo/MainSeams.h"
 #include "memo/MemoStore.h"
 #include "memo/TMemoEdit.h"
 #include "memo/ZTMainShared.h"
 #include "platform/Seams.h"
-#include "schedule/ReminderLoop.h"
 #include "settings/ZTIniFile.h"
 
 class QAction;
 class QFileSystemWatcher;
-class QFrame;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -36,25 +33,16 @@ class QToolButton;
 namespace zt {
 
 class IHotKeyBackend;
+class MainWindowLayout;
 class MemoSearch;
+class ReminderDriver;
 struct SearchHit;
 class TMultiRowTabBar;
 class TrayController;
 class TCalendarPane;
+class TClockPanel;
+class TMemoFontBar;
 class TRefPane;
-
-// ---- The main window ----
-struct MainWindowSeams {
-    IMessageBoxes *boxes = nullptr;        // null: real message boxes
-    IMainDialogs *dialogs = nullptr;       // null: real dialogs
-    IUrlOpener *urls = nullptr;            // null: the desktop's browser
-    IProgramLauncher *programs = nullptr;  // null: PATH lookup and a detached start
-    bool runFormCreate = true;             // false: the caller runs FormCreate() itself
-    IHotKeyBackend *hotKeys = nullptr;     // null: the X11 listener of the display
-    IBoxOpener *openBoxes = nullptr;       // null: real boxes that do not wait (reminders)
-    ISoundPlayer *sounds = nullptr;        // null: wave files through Qt Multimedia
-    INotifier *notifier = nullptr;         // null: the tray (or its fallback without a tray)
-};
 
 class TfrmMemo : public QMainWindow, private IMemoView {
     Q_OBJECT
@@ -122,18 +110,6 @@ public:
     // Tray icon, hot key and window visibility.
     TrayController *tray() const { return mpTray.get(); }
 
-    // ---- Paths (the data locations of the program) ----
-    QString GetPathNameRoot(bool bData = false) const;
-    QString GetPathNameRootData() const;
-    QString ExtractFileDirEx(const QString &exeName) const;
-    QString ChangeFileExtEx(const QString &exeName, const QString &extName) const;
-    QString GetFileNameMemo(int nNo, bool bData = false) const;
-    QString GetFileNameSchedule(bool bData = false) const;
-    QString GetFileNameHoliday(bool bData = false) const;
-    QString GetFileNameBalloonHint(bool bData = false) const;
-    QString GetDiaryFolder(bool bData = false) const;
-    QString GetPathNameBackUp(bool bData = false) const;
-
     // ---- Memo store ----
     MemoStore &store() { return *mpStore; }
     int CurrentMemo() const;     // gnCurrentMemo
@@ -162,12 +138,6 @@ public:
     void FileOutputSelection();
     void OpenUrl();
     void StartCalculator();
-    void FontSizeUp();
-    void FontSizeDown();
-    void FontSizeReset();
-    void ChooseMemoFont();
-    void ChooseMemoBackColor();
-    void ResetMemoFont();
     void RenameTab();                        // N18Click
     void DeleteButtonClick();                // ToolButton31Click
     void CopyDateTimeToClipboard();
@@ -181,9 +151,8 @@ public:
     bool FormKeyDown(int nKey, Qt::KeyboardModifiers mods);
 
     // ---- Window layout ----
-    void SaveWindowLayout();
-    int CalendarPaneWidth() const;
-    int RefPaneHeight() const;
+    // The stored frame rectangle and pane sizes.
+    MainWindowLayout &windowLayout() const { return *mpLayout; }
     void SetAlwaysOnTop(bool bOn);           // ToolButton26
 
     // ---- Calendar column (the calendar pane, its toolbar and menu, the diary, the day
@@ -205,19 +174,11 @@ public:
     QLabel *statusPanel(int i) const;
 
     // ---- Timers ----
-    void Timer1Timer();
+    void Timer1Timer();                      // the clock panel and the reminders of the tick
     void Timer2_DiaryTimer();
     void Timer3_MemoTimer();
-    // The reminders of one tick: balloon, sounds and the schedule message (ReminderLoop::Tick
-    // decides them).
-    void CheckReminders(const ReminderActions &a);
-    // Plays a wave file without waiting. False when a name is given but no such file exists.
-    bool PlaySoundFile(const QString &sName);
-    // The daily balloon hint of a minute (the balloon hint list answers); empty: none.
-    void SetBalloonHintLookup(std::function<std::optional<BalloonHintDue>(int nHH, int nNN)> f);
-    // Which files the reminder sounds play (the settings dialog sets the pattern and fields).
-    ReminderSoundChoice &reminderSounds() { return mReminderSounds; }
-    ReminderLoop &reminderLoop() { return mReminders; }
+    // What the reminders play and show (sounds, balloon hints, the schedule message).
+    ReminderDriver &reminders() { return *mpReminders; }
     QTimer *timer1() const { return Timer1; }
     QTimer *timer2Diary() const { return Timer2_Diary; }
     QTimer *timer3Memo() const { return Timer3_Memo; }
@@ -227,10 +188,11 @@ public:
     TMultiRowTabBar *memoTabRows() const { return mpTabRows; }
     QMenu *memoMenu() const { return mnuMemo; }
     QMenu *moveMenu() const { return mnuMove; }
-    QMenu *clockMenu() const { return mnuClock; }
     QToolButton *deleteButton() const { return ToolButton31; }
     QToolButton *toolButton(const QString &name) const;
-    QLabel *clockLabel() const { return lblClock; }
+    TClockPanel *clockPanel() const { return mpClock; }
+    // The memo font toolbar and its font and colour commands.
+    TMemoFontBar *fontBar() const { return mpFontBar; }
     // Refreshes the move submenu as when the context menu opens.
     void UpdateMoveMenu();
 
@@ -255,61 +217,32 @@ private:
     void BuildWindow();
     void MarkUnbuiltWindows();
     void BuildToolBar();
-    void BuildClockPanel();
     void BuildMemoArea();
     void BuildCalendarColumn();
     void BuildStatusBar();
     void BuildMemoMenu();
-    void BuildClockMenu();
-    QToolButton *addToolButton(QToolBar *bar, const QString &name, const QString &hint,
-                               const QIcon &icon, bool bCheckable = false);
     void PageControl2Change(int nIndex);
     void memoCommandKey(QKeyCombination key);
     void applyMultiLineTabs();
-    void applyPaneSizes();
     void installKeyFilter();
     void reportError(const QString &text);
     void selectSearchHit(const SearchHit &hit);
     void runAfterStoreCommand();
-    ReminderQueries reminderQueries() const;
-    void OpenScheduleMessage(const ScheduleMessage &msg);
 
-    // Seams
-    std::unique_ptr<IMessageBoxes> mOwnBoxes;
-    std::unique_ptr<IMainDialogs> mOwnDialogs;
-    std::unique_ptr<IUrlOpener> mOwnUrls;
-    std::unique_ptr<IProgramLauncher> mOwnPrograms;
-    IMessageBoxes *mBoxes = nullptr;
-    IMainDialogs *mDialogs = nullptr;
-    IUrlOpener *mUrls = nullptr;
-    IProgramLauncher *mPrograms = nullptr;
-    std::unique_ptr<IBoxOpener> mOwnBoxOpener;
-    std::unique_ptr<ISoundPlayer> mOwnSounds;
-    IBoxOpener *mBoxOpener = nullptr;
-    ISoundPlayer *mSounds = nullptr;
-    INotifier *mNotifier = nullptr;  // null: the tray controller
-
-    // Reminders
-    ReminderLoop mReminders;
-    ReminderSoundChoice mReminderSounds;
-    std::function<std::optional<BalloonHintDue>(int, int)> mBalloonHintLookup;
-
+    MainWindowServices mSeams;  // first: everything below uses them
     std::unique_ptr<MemoStore> mpStore;
     std::unique_ptr<MemoSearch> mpSearch;
-    IHotKeyBackend *mHotKeys = nullptr;
     std::unique_ptr<TrayController> mpTray;
+    std::unique_ptr<ReminderDriver> mpReminders;
 
     // Widgets
     QToolBar *ToolBar1 = nullptr;
     QToolButton *ToolButton1 = nullptr, *ToolButton26 = nullptr, *ToolButton30 = nullptr,
                 *ToolButton3 = nullptr, *ToolButton2 = nullptr, *ToolButton28 = nullptr,
                 *ToolButton31 = nullptr, *ToolButton18 = nullptr, *ToolButton17 = nullptr;
-    QToolBar *ToolBar2 = nullptr;  // font toolbar
-    QToolButton *ToolButton33 = nullptr, *ToolButton34 = nullptr, *ToolButton35 = nullptr,
-                *ToolButton36 = nullptr;
-    QFrame *pnlClock = nullptr;
-    QLabel *lblClock = nullptr;
-    QToolButton *btnClockCaret = nullptr, *btnClockEnd = nullptr;
+    TMemoFontBar *mpFontBar = nullptr;
+    TClockPanel *mpClock = nullptr;
+    MainWindowLayout *mpLayout = nullptr;
     QSplitter *splMain = nullptr;      // left column | calendar column
     QSplitter *splLeft = nullptr;      // memo area / reference pane / day information
     QWidget *pnlMemo = nullptr;
@@ -323,7 +256,6 @@ private:
     QMenu *mnuMemo = nullptr;
     QMenu *mnuMove = nullptr;
     std::array<QAction *, kMemoSlots> mMoveItems{};
-    QMenu *mnuClock = nullptr;
     QTimer *Timer1 = nullptr;
     QTimer *Timer2_Diary = nullptr;
     QTimer *Timer3_Memo = nullptr;
@@ -332,16 +264,10 @@ private:
 
     // State
     bool mbStartHidden = false;
-    bool mbEverShown = false;
-    bool mbPaneSizesPending = false;
     bool mbSelectingTab = false;   // the program selects a tab: not a user's tab change
     int mnStoreCommand = 0;        // a store command with a modal question runs
     bool mbAutoSavePending = false;
     bool mbCreated = false;
-    int mnCalendarWidth = 185;
-    int mnRefHeight = 145;
-    std::optional<QRect> mStoredRect;
-    int mnStoredTop = 0, mnStoredLeft = 0, mnStoredHeight = 0, mnStoredWidth = 0;
 };
 
 }  // namespace zt

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include "app/DataLocations.h"
 #include "memo/CalendarPane.h"
 #include "memo/ZTMain.h"
 

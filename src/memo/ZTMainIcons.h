@@ -3,6 +3,9 @@
 // small icon drawn here, so every button is recognisable on a bare system.
 #include <QIcon>
 
+class QToolBar;
+class QToolButton;
+
 namespace zt {
 
 enum class MainIconId {
@@ -25,5 +28,9 @@ enum class MainIconId {
 };
 
 QIcon MainIcon(MainIconId id);
+
+// A flat icon button at the end of a toolbar, never taking the focus from the memo.
+QToolButton *AddToolButton(QToolBar *bar, const QString &name, const QString &hint, const QIcon &icon,
+                           bool bCheckable = false);
 
 }  // namespace zt

@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "memo/ZTMain.h"
 #include "platform/SystemColors.h"
@@ -336,6 +338,20 @@ QIcon MainIcon(MainIconId id)
         return drawnIcon(d.paint);
     }
     return QIcon();
+}
+
+QToolButton *AddToolButton(QToolBar *bar, const QString &name, const QString &hint, const QIcon &icon,
+                           bool bCheckable)
+{
+    auto *b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setIcon(icon);
+    b->setCheckable(bCheckable);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    bar->addWidget(b);
+    return b;
 }
 
 }  // namespace zt

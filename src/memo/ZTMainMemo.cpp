@@ -15,6 +15,7 @@
 
 #include "app/FormatDateTime.h"
 #include "memo/MemoCommands.h"
+#include "memo/MemoFontBar.h"
 #include "memo/ZTMain.h"
 
 #include "memo/CalendarPane.h"
@@ -331,9 +332,9 @@ void TfrmMemo::BuildMemoMenu()
     add(QStringLiteral("選択文字列(数式)をコピーし電卓を起動する(&G)..."), QKeySequence(),
         [this] { StartCalculator(); });
     mnuMemo->addSeparator();
-    add(QStringLiteral("フォント(&F)..."), QKeySequence(), [this] { ChooseMemoFont(); });
-    add(QStringLiteral("背景色(&B)..."), QKeySequence(), [this] { ChooseMemoBackColor(); });
-    add(QStringLiteral("フォント初期化(&I)..."), QKeySequence(), [this] { ResetMemoFont(); });
+    add(QStringLiteral("フォント(&F)..."), QKeySequence(), [this] { mpFontBar->ChooseMemoFont(); });
+    add(QStringLiteral("背景色(&B)..."), QKeySequence(), [this] { mpFontBar->ChooseMemoBackColor(); });
+    add(QStringLiteral("フォント初期化(&I)..."), QKeySequence(), [this] { mpFontBar->ResetMemoFont(); });
     mnuMemo->addSeparator();
     add(QStringLiteral("メモ名称の変更(&T)..."), QKeySequence(), [this] { RenameTab(); });
 
@@ -434,11 +435,11 @@ void TfrmMemo::FileOutputAll()
     TMemoEdit *m = currentMemoEdit();
     if (!m)
         return;
-    const QString path = mDialogs->saveTextFileName(this);
+    const QString path = mSeams.dialogs->saveTextFileName(this);
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path)) {
-        if (mBoxes->show(QStringLiteral("既存のファイルが存在します、上書きしますか。"), QString(),
+        if (mSeams.boxes->show(QStringLiteral("既存のファイルが存在します、上書きしますか。"), QString(),
                          BoxIcon::Warning, BoxButtons::OkCancel) != BoxAnswer::Ok)
             return;
     }
@@ -454,16 +455,16 @@ void TfrmMemo::FileOutputSelection()
         return;
     const QString sel = selectionOf(m);
     if (sel.isEmpty()) {
-        mBoxes->info(NoSelectionMessage());
+        mSeams.boxes->info(NoSelectionMessage());
         return;
     }
-    const QString path = mDialogs->saveTextFileName(this);
+    const QString path = mSeams.dialogs->saveTextFileName(this);
     if (path.isEmpty())
         return;
     const TextEncoding enc = mpStore->encoding(CurrentMemo());
     FileOutputResult r;
     if (QFileInfo::exists(path)) {
-        const BoxAnswer a = mBoxes->show(
+        const BoxAnswer a = mSeams.boxes->show(
             QStringLiteral("既存のファイルが存在します、上書き出力しますか。\r\n\r\n[はい]：上書き出力。\r\n"
                            "[いいえ]：最終行に追加出力。\r\n[キャンセル]：処理を中止。"),
             QString(), BoxIcon::Warning, BoxButtons::YesNoCancel);
@@ -489,10 +490,10 @@ void TfrmMemo::OpenUrl()
         return;
     const QString url = UrlToOpen(selectionOf(m), m->textCursor().block().text());
     if (url.isEmpty()) {
-        mBoxes->info(NoSelectionMessage());
+        mSeams.boxes->info(NoSelectionMessage());
         return;
     }
-    mUrls->open(url);
+    mSeams.urls->open(url);
 }
 
 void TfrmMemo::StartCalculator()
@@ -502,12 +503,12 @@ void TfrmMemo::StartCalculator()
         if (!sel.isEmpty())
             QGuiApplication::clipboard()->setText(sel);
     }
-    const QString program = FindCalculator(*mPrograms);
+    const QString program = FindCalculator(*mSeams.programs);
     if (program.isEmpty()) {
-        mBoxes->info(NoCalculatorMessage());
+        mSeams.boxes->info(NoCalculatorMessage());
         return;
     }
-    mPrograms->start(program);
+    mSeams.programs->start(program);
 }
 
 // ---- Search ----
@@ -532,7 +533,7 @@ void TfrmMemo::SearchNextClick()
     const std::optional<SearchHit> hit = mpSearch->FindNext(
         [this](int i) { return mpStore->text(i); }, CurrentMemo(), caret, ShowMemoCount());
     if (!hit) {
-        mBoxes->show(NotFoundMessage(mpSearch->options().key), QString(), BoxIcon::Warning, BoxButtons::Ok);
+        mSeams.boxes->show(NotFoundMessage(mpSearch->options().key), QString(), BoxIcon::Warning, BoxButtons::Ok);
         return;
     }
     selectSearchHit(*hit);
@@ -557,44 +558,14 @@ void TfrmMemo::selectSearchHit(const SearchHit &hit)
     m->setFocus();
 }
 
-// ---- Fonts, colours, names ----
-
-void TfrmMemo::FontSizeUp() { mpStore->FontSizeUp(); }
-void TfrmMemo::FontSizeDown() { mpStore->FontSizeDown(); }
-void TfrmMemo::FontSizeReset() { mpStore->FontSizeReset(); }
-
-void TfrmMemo::ChooseMemoFont()
-{
-    const int cur = CurrentMemo();
-    const FontSpec fontSpec = mpStore->font(cur);
-    QFont f = FontFromSpec(fontSpec);
-    if (mDialogs->chooseFont(this, f))
-        mpStore->setFont(cur, SpecFromFont(f, fontSpec.color, fontSpec));
-}
-
-void TfrmMemo::ResetMemoFont()
-{
-    const int cur = CurrentMemo();
-    const FontSpec fontSpec = MemoStore::defaultMemoFont();
-    QFont f = FontFromSpec(fontSpec);
-    if (mDialogs->chooseFont(this, f))
-        mpStore->setFont(cur, SpecFromFont(f, fontSpec.color, fontSpec));
-}
-
-void TfrmMemo::ChooseMemoBackColor()
-{
-    const int cur = CurrentMemo();
-    QColor c = ColorFromValue(mpStore->backColor(cur));
-    if (mDialogs->chooseColor(this, c))
-        mpStore->setBackColor(cur, ColorToValue(c));
-}
+// ---- Names ----
 
 void TfrmMemo::RenameTab()
 {
     const int cur = CurrentMemo();
     const QString old = mpStore->tabName(cur);
     const QString s =
-        mDialogs->inputBox(this, QStringLiteral("タブ名称変更"), QStringLiteral("新しいタブ名を入力"), old);
+        mSeams.dialogs->inputBox(this, QStringLiteral("タブ名称変更"), QStringLiteral("新しいタブ名を入力"), old);
     if (s != old)
         mpStore->RenameTab(cur, s);
 }

@@ -2,6 +2,7 @@
 // insertion, the stored window rectangle, delete/restore through the button, raw editor text and
 // the positions of editors that were never shown.
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 
 #include "fakes/RecordingUrls.h"
@@ -24,6 +25,8 @@
 #include "app/DataLocations.h"
 #include "app/Globals.h"
 #include "memo/CalendarPane.h"
+#include "memo/ClockPanel.h"
+#include "memo/MainLayout.h"
 #include "memo/ZTMain.h"
 #include "memo/ZTMainTabs.h"
 #include "memo/ZTMainTray.h"
@@ -128,6 +131,8 @@ private Q_SLOTS:
     void separatorKey();
     void lastLineInsertion_data();
     void lastLineInsertion();
+    void clockPanel_data();
+    void clockPanel();
     void storedRect_data();
     void storedRect();
     void windowLayout_data();
@@ -316,6 +321,50 @@ void TestMainWindow::lastLineInsertion()
     QVERIFY(!m->textCursor().hasSelection());
 }
 
+// The clock panel's buttons and menu act on the current memo (the caret stays after "a"), or copy.
+void TestMainWindow::clockPanel_data()
+{
+    QTest::addColumn<QString>("button");  // else a menu item
+    QTest::addColumn<int>("menuItem");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("clipboard");
+    const QString line = dateTimeLine();
+    QTest::newRow("caret button") << "btnClockCaret" << -1 << "a" + line + "bc" << "";
+    QTest::newRow("end button") << "btnClockEnd" << -1 << "abc\n" + line << "";
+    QTest::newRow("menu: at the caret") << "" << 0 << "a" + line + "bc" << "";
+    QTest::newRow("menu: at the end") << "" << 1 << "abc\n" + line << "";
+    QTest::newRow("menu: to the clipboard") << "" << 3 << "abc" << line.chopped(1);
+}
+
+void TestMainWindow::clockPanel()
+{
+    QFETCH(QString, button);
+    QFETCH(int, menuItem);
+    QFETCH(QString, expected);
+    QFETCH(QString, clipboard);
+    Fixture fx;
+    fx.writeMemo(0, "abc");
+    TfrmMemo *w = fx.create();
+    QVERIFY(fx.showActive());
+    TMemoEdit *m = w->memo(0);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m));
+    QTextCursor c = m->textCursor();
+    c.setPosition(1);
+    m->setTextCursor(c);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+    if (!button.isEmpty()) {
+        auto *b = w->clockPanel()->findChild<QToolButton *>(button);
+        QVERIFY(b);
+        QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+        b->click();
+    } else {
+        w->clockPanel()->menu()->actions().at(menuItem)->trigger();
+    }
+    QCOMPARE(m->memoText(), expected);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard.isEmpty() ? QStringLiteral("before") : clipboard);
+}
+
 // ---- Window layout ----
 
 void TestMainWindow::storedRect_data()
@@ -382,11 +431,11 @@ void TestMainWindow::windowLayout()
     } else {
         QVERIFY(w->pos() != QPoint(left, 40));
     }
-    QCOMPARE(w->CalendarPaneWidth(), expectedCalendarWidth);
+    QCOMPARE(w->windowLayout().CalendarPaneWidth(), expectedCalendarWidth);
     QTRY_COMPARE(w->calendarPane()->width(), expectedCalendarWidth);
 
     // A stored layout comes back unchanged from a window that was shown and not moved.
-    w->SaveWindowLayout();
+    w->windowLayout().Save();
     QCOMPARE(ReadSettingInteger(REG_MainCalendarWidth), expectedCalendarWidth);
     if (used) {
         QCOMPARE(ReadSettingInteger(REG_MainFrameLeft), left);

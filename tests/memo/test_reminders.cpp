@@ -17,8 +17,10 @@
 #include "fakes/ScriptedBoxes.h"
 #include "memo/ZTMain.h"
 #include "memo/ZTMainShared.h"
+#include "memo/ClockPanel.h"
 #include "memo/ZTMainTray.h"
 #include "platform/DesktopNotifier.h"
+#include "schedule/ReminderDriver.h"
 #include "settings/ZTIniFile.h"
 #include "TempDataFolder.h"
 
@@ -56,11 +58,7 @@ struct Fixture : TempDataFolder {
             WriteSettingString(settings[i], wav);
         }
     }
-    ~Fixture()
-    {
-        w.reset();
-        gbMessageShowing = false;
-    }
+    ~Fixture() { w.reset(); }
     QString wavPath(const QString &name) const { return path(name + QStringLiteral(".wav")); }
     TfrmMemo *create(bool bRealBoxes = false, bool bFakeNotifier = true)
     {
@@ -137,7 +135,7 @@ void TestReminders::scheduleMessage()
     Fixture fx({line, QStringLiteral("202405151441,10,0,0,0,20240515,次,")},
                QDateTime(QDate(2024, 5, 15), QTime(14, 29, 58)));
     TfrmMemo *w = fx.create();
-    w->reminderSounds().SetSchedulePattern(pattern);
+    w->reminders().reminderSounds().SetSchedulePattern(pattern);
     fx.tickAt(QTime(14, 29, 59));
     QCOMPARE(fx.pending.boxes.size(), 0);
 
@@ -148,21 +146,21 @@ void TestReminders::scheduleMessage()
     QVERIFY(box.text.startsWith(QStringLiteral("2024/05/15(水) 14:30\r\n\r\n会議")));
     QCOMPARE(int(box.icon), icon);
     QCOMPARE(box.buttons, icon == int(BoxIcon::Question) ? BoxButtons::YesNo : BoxButtons::Ok);
-    QVERIFY(gbMessageShowing);
+    QVERIFY(w->reminders().MessageShowing());
     QCOMPARE(fx.sounds.played.last(), fx.wavPath(sound));
 
     // The box is open: the clock goes on, nothing else is announced, no second box.
     fx.tickAt(QTime(14, 30, 5));
-    QCOMPARE(w->clockLabel()->text(), QStringLiteral("14:30:05"));
+    QCOMPARE(w->clockPanel()->Time(), QStringLiteral("14:30:05"));
     const qsizetype nBalloons = fx.notifier.balloons.size();
     fx.tickAt(QTime(14, 31, 0));
-    QCOMPARE(w->clockLabel()->text(), QStringLiteral("14:31:00"));
+    QCOMPARE(w->clockPanel()->Time(), QStringLiteral("14:31:00"));
     QCOMPARE(fx.notifier.balloons.size(), nBalloons);
     QCOMPARE(fx.pending.boxes.size(), 1);
     QVERIFY(fx.urls.opened.isEmpty());
 
     fx.pending.answer(0, answer);
-    QVERIFY(!gbMessageShowing);
+    QVERIFY(!w->reminders().MessageShowing());
     QCOMPARE(fx.urls.opened, opened);
     // The minute that passed while the box was open is not caught up.
     fx.tickAt(QTime(14, 31, 30));
@@ -174,7 +172,7 @@ void TestReminders::alarmBalloonAndSound()
     Fixture fx({QStringLiteral("202405151430,10,0,0,0,20240515,会議,")},
                QDateTime(QDate(2024, 5, 15), QTime(14, 19, 59)));
     TfrmMemo *w = fx.create();
-    w->SetBalloonHintLookup([](int h, int n) -> std::optional<BalloonHintDue> {
+    w->reminders().SetBalloonHintLookup([](int h, int n) -> std::optional<BalloonHintDue> {
         if (h == 14 && (n == 20 || n == 21))
             return BalloonHintDue{QStringLiteral("14:%1").arg(n), QStringLiteral("お茶")};
         return std::nullopt;
@@ -208,12 +206,12 @@ void TestReminders::realBoxKeepsTheClockRunning()
     QCOMPARE(box->windowTitle(), QStringLiteral("メッセージ"));
     QVERIFY(box->text().contains(QStringLiteral("会議")));
     QVERIFY(!box->text().contains(u'\r'));
-    QVERIFY(gbMessageShowing);
+    QVERIFY(w->reminders().MessageShowing());
     // A box that waited inside the tick would freeze the timer here.
     fx.clock.set(QDateTime(QDate(2024, 5, 15), QTime(12, 1, 7)));
-    QTRY_COMPARE(w->clockLabel()->text(), QStringLiteral("12:01:07"));
+    QTRY_COMPARE(w->clockPanel()->Time(), QStringLiteral("12:01:07"));
     box->button(QMessageBox::Ok)->click();
-    QTRY_VERIFY(!gbMessageShowing);
+    QTRY_VERIFY(!w->reminders().MessageShowing());
 }
 
 void TestReminders::startUpBalloon_data()
@@ -269,7 +267,7 @@ void TestReminders::playSoundFile()
     Fixture fx({}, QDateTime(QDate(2024, 5, 15), QTime(12, 0)));
     TfrmMemo *w = fx.create();
     const QString file = name.isEmpty() ? QString() : fx.wavPath(name);
-    QCOMPARE(w->PlaySoundFile(file), result);
+    QCOMPARE(w->reminders().PlaySoundFile(file), result);
     QCOMPARE(fx.sounds.played, played ? QStringList{file} : QStringList());
 }
 

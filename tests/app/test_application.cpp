@@ -7,6 +7,11 @@
 #include "TempDataFolder.h"
 #include "app/Globals.h"
 #include "app/ZTApplication.h"
+#include "backup/BackUpClock.h"
+#include "backup/ZTBackUpMemo.h"
+#include "memo/ZTMain.h"
+#include "settings_dialog/ZTEnv.h"
+#include <QTabWidget>
 #include "balloon/BalloonFiles.h"
 #include "balloon/BalloonHintBook.h"
 #include "balloon/ZTBalloonHintList.h"
@@ -20,7 +25,60 @@ class TestApplication : public QObject {
 
 private slots:
     void balloonMessagesLoadedAtStartUp();
+    void backUpsFromStartUp_data();
+    void backUpsFromStartUp();
 };
+
+void TestApplication::backUpsFromStartUp_data()
+{
+    QTest::addColumn<QString>("newest");   // the newest automatic backup before the start
+    QTest::addColumn<bool>("madeAtStart");
+    // "Now" is Wednesday 2024-05-15 12:00; the default schedule is Mondays at 12:00.
+    QTest::newRow("none yet") << QString() << true;
+    QTest::newRow("last Saturday's: Monday's was missed") << QStringLiteral("20240511_120000") << true;
+    QTest::newRow("this Monday's") << QStringLiteral("20240513_123000") << false;
+}
+
+void TestApplication::backUpsFromStartUp()
+{
+    QFETCH(QString, newest);
+    QFETCH(bool, madeAtStart);
+    TempDataFolder folder;
+    const QByteArray memo = encodeText(QStringLiteral("買い物\r\n"), TextEncoding::Cp932);
+    {
+        QFile f(folder.path(QStringLiteral("zetto.zte")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(memo);
+    }
+    const QString root = folder.path(QStringLiteral("BackUp"));
+    if (!newest.isEmpty())
+        QVERIFY(QDir().mkpath(root + u'/' + newest));
+
+    auto program = std::make_unique<ZettoApplication>();
+    const QString made = root + QStringLiteral("/20240515_120000");
+    QCOMPARE(QFileInfo(made).isDir(), madeAtStart);
+    QCOMPARE(program->builtWindowCount(), 0);
+    if (madeAtStart)
+        QCOMPARE(test::readRaw(made + QStringLiteral("/zetto.zte")), memo);
+
+    // Typing not saved yet: the restore dialog starts from it, and an on-demand backup holds it.
+    TMemoEdit *edit = program->memo().memo(0);
+    edit->ensureFilled();
+    edit->moveCursor(QTextCursor::End);
+    edit->insertPlainText(QStringLiteral("卵"));
+    TfrmBackUpMemo &restore = program->backUpMemoWindow();
+    restore.show();
+    QCOMPARE(restore.lowerText(), QStringLiteral("買い物\n卵"));
+    restore.hide();
+    const BackUpResult r = program->backUpClock().BackUpNow();
+    QVERIFY(r.ok());
+    QCOMPARE(decodeText(test::readRaw(r.folder + QStringLiteral("/zetto.zte"))).text, QStringLiteral("買い物\r\n卵"));
+    QCOMPARE(test::readRaw(folder.path(QStringLiteral("zetto.zte"))), memo);
+
+    // The settings dialog carries the backup page.
+    TfrmEnv &env = program->settingsDialog();
+    QCOMPARE(env.pages()->tabText(0), QStringLiteral("データ・バックアップ"));
+}
 
 void TestApplication::balloonMessagesLoadedAtStartUp()
 {

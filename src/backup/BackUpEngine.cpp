@@ -175,7 +175,7 @@ QByteArray TabNamesFileBytes(const QStringList &names)
     for (int i = 0; i < kBackUpMemoCount; ++i) {
         QString n = names.value(i);
         for (QChar &c : n) {
-            if (c == u'\r' || c == u'\n' || c == QChar(0x2028) || c == QChar(0x2029))
+            if (c == u'\r' || c == u'\n')
                 c = u' ';
         }
         lines << n;

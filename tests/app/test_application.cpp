@@ -11,6 +11,8 @@
 #include "backup/ZTBackUpMemo.h"
 #include "memo/ZTMain.h"
 #include "settings_dialog/ZTEnv.h"
+#include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 #include "balloon/BalloonFiles.h"
 #include "balloon/BalloonHintBook.h"
@@ -27,7 +29,45 @@ private slots:
     void balloonMessagesLoadedAtStartUp();
     void backUpsFromStartUp_data();
     void backUpsFromStartUp();
+    void restoreFromTheDialogSurvivesARestart();
 };
+
+void TestApplication::restoreFromTheDialogSurvivesARestart()
+{
+    TempDataFolder folder;
+    const QByteArray original = encodeText(QStringLiteral("大事なメモ\r\n"), TextEncoding::Cp932);
+    {
+        QFile f(folder.path(QStringLiteral("zetto.zte")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(original);
+    }
+    auto program = std::make_unique<ZettoApplication>();  // backs up at start (none yet)
+    // A bad edit, not saved yet.
+    TMemoEdit *edit = program->memo().memo(0);
+    edit->ensureFilled();
+    edit->selectAll();
+    edit->insertPlainText(QStringLiteral("消してしまった"));
+
+    TfrmBackUpMemo &restore = program->backUpMemoWindow();
+    restore.show();
+    QCOMPARE(restore.lstBackUpDir->item(0)->text(), QStringLiteral("20240515_120000"));
+    QCOMPARE(restore.upperText(), QStringLiteral("大事なメモ\n"));
+    QCOMPARE(restore.lowerText(), QStringLiteral("消してしまった"));
+    restore.ToolButton2Click();
+    restore.cmdUpdate->click();
+    QCOMPARE(test::readRaw(folder.path(QStringLiteral("zetto.zte"))), original);
+    QCOMPARE(edit->memoText(), QStringLiteral("大事なメモ\n"));
+    restore.cmdClose->click();  // nothing left to ask
+    QVERIFY(!restore.isVisible());
+    // The bad edit itself is kept in the safety copy taken before the overwrite.
+    QCOMPARE(decodeText(test::readRaw(folder.path(QStringLiteral("BackUp/20240515_120000_Zetto/zetto.zte")))).text,
+             QStringLiteral("消してしまった"));
+
+    program.reset();
+    program = std::make_unique<ZettoApplication>();
+    QCOMPARE(program->memo().store().text(0), QStringLiteral("大事なメモ\n"));
+    QCOMPARE(test::readRaw(folder.path(QStringLiteral("zetto.zte"))), original);
+}
 
 void TestApplication::backUpsFromStartUp_data()
 {

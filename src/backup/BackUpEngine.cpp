@@ -175,18 +175,22 @@ QByteArray TabNamesFileBytes(const QStringList &names)
     for (int i = 0; i < kBackUpMemoCount; ++i) {
         QString n = names.value(i);
         for (QChar &c : n) {
-            if (c == u'\r' || c == u'\n')
+            // A stand-in for a CR or LF byte is written as that byte: it would split the line too.
+            if (c == u'\r' || c == u'\n' || c == standInFor('\r') || c == standInFor('\n'))
                 c = u' ';
         }
         lines << n;
     }
     // Code page 932 as the other data files, unless the bytes would read back as other text (a
-    // name the code page lacks, or one whose bytes look like UTF-8): then UTF-8 with a mark.
+    // name the code page lacks, or one whose bytes look like UTF-8): then UTF-8 with a mark, or
+    // UTF-16 for a name only it holds (a lone surrogate read from a UTF-16 file).
     const QString text = joinLinesCrLf(lines);
-    bool lossless = true;
-    const QByteArray cp932 = encodeText(text, TextEncoding::Cp932, &lossless);
-    if (lossless && decodeText(cp932).text == text)
-        return cp932;
+    for (TextEncoding e : {TextEncoding::Cp932, TextEncoding::Utf8Bom, TextEncoding::Utf16LE}) {
+        bool lossless = true;
+        const QByteArray bytes = encodeText(text, e, &lossless);
+        if (lossless && decodeText(bytes).text == text)
+            return bytes;
+    }
     return encodeText(text, TextEncoding::Utf8Bom);
 }
 

@@ -64,7 +64,8 @@ QString BackUpAgeText(const QDateTime &moment, const QDateTime &now);
 // "メモ1" .. "メモ30": the captions shown when a backup holds no tab names.
 QStringList DefaultBackUpTabCaptions();
 // The bytes of TabName.txt: 30 lines ended by CR LF, in code page 932 when they read back as the
-// same names, else UTF-8 with a mark. A line break inside a name becomes a space (one line per name).
+// same names, else UTF-8 with a mark. A line break inside a name (or a stand-in for its byte)
+// becomes a space: one line per name.
 QByteArray TabNamesFileBytes(const QStringList &names);
 // The 30 names of a TabName.txt; lines it lacks take the defaults, lines beyond the 30th are
 // ignored.

@@ -189,6 +189,11 @@ void TestBackUpEngine::tabNames_data()
     QTest::newRow("lines beyond the 30th ignored") << many << QStringList{"n1", "n2"} << "n30";
     QTest::newRow("UTF-16 with a mark") << (QByteArray("\xFF\xFE") + QByteArray("x\0\r\0\n\0", 6))
                                         << QStringList{"x", QStringLiteral("メモ2")} << QStringLiteral("メモ30");
+    // An odd byte count: the last byte, 0A, is a stand-in, written back as that byte it would end
+    // the line early.
+    QTest::newRow("stand-in for a line feed byte") << (QByteArray("\xFE\xFF") + QByteArray("\0x\x0a", 3))
+                                                   << QStringList{QStringLiteral("x") + standInFor('\n')}
+                                                   << QStringLiteral("メモ30");
 }
 
 void TestBackUpEngine::tabNames()
@@ -200,8 +205,11 @@ void TestBackUpEngine::tabNames()
     QCOMPARE(names.size(), 30);
     QCOMPARE(names.mid(0, first.size()), first);
     QCOMPARE(names[29], thirtieth);
-    // Written back and read again: the same names.
-    QCOMPARE(ParseTabNames(TabNamesFileBytes(names), {}), names);
+    // Written back and read again: the same names (a stand-in for a line break byte as a space).
+    QStringList expected = names;
+    for (QString &n : expected)
+        n.replace(standInFor('\n'), u' ');
+    QCOMPARE(ParseTabNames(TabNamesFileBytes(names), {}), expected);
 }
 
 void TestBackUpEngine::rotation_data()

@@ -15,6 +15,8 @@ namespace {
 
 const QString kOnDemandSuffix = QStringLiteral("_Zetto");
 const QString kTabNameFile = QStringLiteral("TabName.txt");
+// A backup being made: ".NAME.zt-partial", renamed to NAME when complete.
+const QString kUnfinishedSuffix = QStringLiteral(".zt-partial");
 constexpr int kStampLength = 15;  // yyyymmdd_hhnnss
 
 int digits(QStringView s)
@@ -225,18 +227,27 @@ BackUpResult BackUpEngine::SaveBackUpData(int nMode, int nMax)
     BackUpResult r;
     r.name = BackUpFolderName(clock().now(), nMode == 1 ? BackUpKind::OnDemand : BackUpKind::Automatic);
     r.folder = folderPath(r.name);
-    if (!ensureFolder(r.folder)) {
-        r.failures << QStringLiteral("データバックアップフォルダの作成失敗\r\n作成フォルダ名 = ") + QDir::toNativeSeparators(r.folder);
+    const QString folderFailure =
+        QStringLiteral("データバックアップフォルダの作成失敗\r\n作成フォルダ名 = ") + QDir::toNativeSeparators(r.folder);
+    // A new backup is made in a hidden folder and takes its name only when every file is in it:
+    // a backup cut short by a crash never passes for a whole one (nor pushes one out). A second
+    // backup of the same minute writes into the existing folder, file by file.
+    removeUnfinished();
+    const bool fresh = !QFileInfo::exists(r.folder) && !QFileInfo(r.folder).isSymLink();
+    const QString work = fresh ? folderPath(u'.' + r.name + kUnfinishedSuffix) : r.folder;
+    if (!ensureFolder(work)) {
+        r.failures << folderFailure;
         return r;
     }
-    const auto write = [&](const QString &path, const QByteArray &bytes) {
-        if (!ensureFolder(r.folder)) {
-            r.failures << QStringLiteral("データバックアップフォルダの作成失敗\r\n作成フォルダ名 = ") + QDir::toNativeSeparators(r.folder);
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        if (!ensureFolder(work)) {
+            if (!r.failures.contains(folderFailure))
+                r.failures << folderFailure;
             return;
         }
-        const WriteResult w = writeFileAtomic(path, bytes);
+        const WriteResult w = writeFileAtomic(joinPath(work, name), bytes);
         if (!w.ok)
-            r.failures << writeFailureText(path, w);
+            r.failures << writeFailureText(joinPath(r.folder, name), w);
     };
     // The schedule and holiday files byte for byte: a copy holds what the file holds, whatever
     // its encoding. A file that is not there is backed up as the empty file it stands for.
@@ -249,23 +260,25 @@ BackUpResult BackUpEngine::SaveBackUpData(int nMode, int nMax)
             r.failures << readFailureText(source, in);
             continue;
         }
-        write(joinPath(r.folder, QFileInfo(source).fileName()), in.bytes);
+        write(QFileInfo(source).fileName(), in.bytes);
     }
     for (int n = 0; n < kBackUpMemoCount; ++n) {
         QByteArray bytes;
-        const QString target = BackUpMemoFile(r.name, n);
         if (!m_src.memoBytes || !m_src.memoBytes(n, &bytes)) {
             r.failures << QStringLiteral("メモ%1 の内容が読み込めていないため、バックアップできません。\r\n%2")
                               .arg(n + 1)
-                              .arg(QDir::toNativeSeparators(m_src.memoFile ? m_src.memoFile(n) : target));
+                              .arg(QDir::toNativeSeparators(m_src.memoFile ? m_src.memoFile(n) : MemoFileName(n)));
             continue;
         }
-        write(target, bytes);
+        write(MemoFileName(n), bytes);
     }
     QStringList names;
     for (int n = 0; n < kBackUpMemoCount; ++n)
         names << (m_src.tabName ? m_src.tabName(n) : QString());
-    write(joinPath(r.folder, kTabNameFile), TabNamesFileBytes(names));
+    write(kTabNameFile, TabNamesFileBytes(names));
+    // What was copied is kept under the backup's name even when something failed (it was told).
+    if (fresh && !QDir().rename(work, r.folder) && !r.failures.contains(folderFailure))
+        r.failures << folderFailure;
 
     // An incomplete backup must not push a complete one out.
     if (r.ok())
@@ -316,6 +329,17 @@ QStringList BackUpEngine::DelBackUpDataAuto(int nMax, const QString &sKeep)
     return removed;
 }
 
+void BackUpEngine::removeUnfinished() const
+{
+    const QFileInfoList entries = QDir(m_src.root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden);
+    for (const QFileInfo &fi : entries) {
+        const QString n = fi.fileName();
+        if (n.startsWith(u'.') && n.endsWith(kUnfinishedSuffix)
+            && IsBackUpName(n.mid(1, n.size() - 1 - kUnfinishedSuffix.size())))
+            removeFolder(fi.absoluteFilePath());
+    }
+}
+
 bool BackUpEngine::DelBackUpData(const QString &sFolder)
 {
     const QFileInfo fi(sFolder);
@@ -323,6 +347,11 @@ bool BackUpEngine::DelBackUpData(const QString &sFolder)
         return false;
     if (QFileInfo(fi.absolutePath()).canonicalFilePath() != QFileInfo(m_src.root).canonicalFilePath())
         return false;
+    return removeFolder(sFolder);
+}
+
+bool BackUpEngine::removeFolder(const QString &sFolder)
+{
     // Files only (a link is removed, never what it points to); a sub-folder keeps the folder.
     const QFileInfoList entries =
         QDir(sFolder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);

@@ -9,8 +9,10 @@
 // time count as backups: anything else the user puts into the root is never listed, compared,
 // rotated or deleted. The names sort as text in time order.
 //
-// Every file goes through the atomic writer. A backup returns what failed; rotation runs only
-// after a backup in which nothing failed, and never removes the backup just written.
+// Every file goes through the atomic writer, and a new backup takes its name only once every file
+// is in it (a crash leaves a hidden folder that the next backup removes). A backup returns what
+// failed; rotation runs only after a backup in which nothing failed, and never removes the backup
+// just written.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -124,6 +126,9 @@ public:
 private:
     QStringList validNames(bool autoOnly) const;
     bool ensureFolder(const QString &folder) const;
+    // Removes the hidden folders of backups a crash cut short.
+    void removeUnfinished() const;
+    static bool removeFolder(const QString &sFolder);
 
     BackUpSources m_src;
 };

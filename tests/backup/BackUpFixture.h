@@ -65,7 +65,7 @@ struct BackUpFixture : TempDataFolder {
 
     QStringList entries() const
     {
-        QStringList l = QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        QStringList l = QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
         l.sort();
         return l;
     }

@@ -48,6 +48,7 @@ private slots:
     void rootThatCannotBeCreated();
     void deleteTakesOnlyBackUpFolders();
     void listShowsOnlyBackUps();
+    void backUpCutShortNeverCounts();
     void backUpTime_data();
     void backUpTime();
     void missed_data();
@@ -358,6 +359,27 @@ void TestBackUpEngine::listShowsOnlyBackUps()
     BackUpEngine engine(f.sources());
     QCOMPARE(engine.BackUpNames(), (QStringList{"20240502_090909_Zetto", "20240501_120000", "20240401_120000"}));
     QCOMPARE(engine.AutoBackUpNames(), (QStringList{"20240401_120000", "20240501_120000"}));
+}
+
+void TestBackUpEngine::backUpCutShortNeverCounts()
+{
+    // A crash in the middle of a backup leaves its hidden folder: never listed, never taken for
+    // the newest backup, removed by the next backup.
+    BackUpFixture f;
+    const QString cut = f.root() + QStringLiteral("/.20240515_090000.zt-partial");
+    writeBytes(cut + QStringLiteral("/zetto.zte"), "half");
+    f.makeBackUp(QStringLiteral(".my hidden folder"));
+    BackUpEngine engine(f.sources());
+    QVERIFY(engine.BackUpNames().isEmpty());
+    QVERIFY(engine.IsBackUpMissed(f.clock.now(), BackUpSchedule{}));
+    const BackUpResult r = engine.SaveBackUpData(0, 5);
+    QVERIFY(r.ok());
+    QCOMPARE(f.entries(), (QStringList{".my hidden folder", "20240515_120000"}));
+    // A second backup in the same minute writes into the whole one.
+    f.memos[0] = "later";
+    QVERIFY(engine.SaveBackUpData(0, 5).ok());
+    QCOMPARE(fileBytes(r.folder + QStringLiteral("/zetto.zte")), QByteArray("later"));
+    QCOMPARE(f.entries(), (QStringList{".my hidden folder", "20240515_120000"}));
 }
 
 void TestBackUpEngine::backUpTime_data()

@@ -363,21 +363,23 @@ void TfrmBackUpMemo::cmdCancelClick()
 void TfrmBackUpMemo::TabControl1Change(int nIndex)
 {
     ShowBackUpMemo();
-    if (cmdSynchro->isChecked() && TabControl2->currentIndex() != nIndex) {
-        const QSignalBlocker block(TabControl2);
-        TabControl2->setCurrentIndex(nIndex);
-        ShowCurrentMemo();
-    }
+    followTab(TabControl2, nIndex, &TfrmBackUpMemo::ShowCurrentMemo);
 }
 
 void TfrmBackUpMemo::TabControl2Change(int nIndex)
 {
     ShowCurrentMemo();
-    if (cmdSynchro->isChecked() && TabControl1->currentIndex() != nIndex) {
-        const QSignalBlocker block(TabControl1);
-        TabControl1->setCurrentIndex(nIndex);
-        ShowBackUpMemo();
-    }
+    followTab(TabControl1, nIndex, &TfrmBackUpMemo::ShowBackUpMemo);
+}
+
+void TfrmBackUpMemo::followTab(QTabBar *other, int nIndex, void (TfrmBackUpMemo::*show)())
+{
+    // Coupled rows move together: the other row takes the same tab and shows its memo.
+    if (!cmdSynchro->isChecked() || other->currentIndex() == nIndex)
+        return;
+    const QSignalBlocker block(other);
+    other->setCurrentIndex(nIndex);
+    (this->*show)();
 }
 
 void TfrmBackUpMemo::done(int r)

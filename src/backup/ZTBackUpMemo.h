@@ -85,6 +85,7 @@ protected:
 
 private:
     bool overwrite(int n, const QString &text);
+    void followTab(QTabBar *other, int nIndex, void (TfrmBackUpMemo::*show)());
     void setLowerText(const QString &text);
     QDateTime now() const;
 

@@ -8,6 +8,8 @@
 #include "app/DataLocations.h"
 #include "app/Globals.h"
 #include "balloon/BalloonHintBook.h"
+#include "backup/BackUpClock.h"
+#include "backup/BackUpPage.h"
 #include "backup/ZTBackUpInfo.h"
 #include "backup/ZTBackUpMemo.h"
 #include "balloon/ZTBalloonHint.h"
@@ -111,6 +113,22 @@ ZettoApplication::ZettoApplication()
     mRecorder->RecordRunTime(false);
     connect(&mRecorderTimer, &QTimer::timeout, this, [this] { mRecorder->Timer1Timer(); });
     mRecorderTimer.start(RunTimeRecorder::kIntervalMs);
+    // Backups from start-up on, whether or not the settings dialog is ever opened: a scheduled
+    // one missed while the program was not running is made now, then the clock keeps the schedule.
+    BackUpSources backUpSources;
+    backUpSources.root = mMemo->GetPathNameBackUp(false);
+    backUpSources.scheduleFile = [m = mMemo.get()] { return m->GetFileNameSchedule(false); };
+    backUpSources.holidayFile = [m = mMemo.get()] { return m->GetFileNameHoliday(false); };
+    backUpSources.memoFile = [m = mMemo.get()](int n) { return m->store().fileName(n); };
+    backUpSources.memoBytes = [m = mMemo.get()](int n, QByteArray *bytes) { return m->store().FileBytes(n, bytes); };
+    backUpSources.tabName = [](int n) { return ReadSettingString(REG_ShowTabName + n); };
+    mBackUpEngine = std::make_unique<BackUpEngine>(backUpSources);
+    mBackUpBoxes = std::make_unique<QtBoxOpener>();
+    mBackUpClock = std::make_unique<BackUpClock>(*mBackUpEngine, mBackUpBoxes.get(),
+                                                 [] { return gbExitRequested || gbSessionEnding; });
+    mBackUpClock->StartUp();
+    connect(&mBackUpTimer, &QTimer::timeout, this, [this] { mBackUpClock->Timer1Timer(); });
+    mBackUpTimer.start(BackUpClock::kIntervalMs);
     // From here on the periodic handlers (reminders, recorder, backup clock) act.
     gbTimerHold = false;
     // The show/hide hot key lives from here to the end of the program.
@@ -124,6 +142,7 @@ ZettoApplication::~ZettoApplication()
     // changed there is written now (nothing is written when nothing changed).
     mBalloonHints->SaveBalloonHintList();
     mRecorderTimer.stop();
+    mBackUpTimer.stop();
     mBackUpInfo.reset();
     mEnv.reset();
     mBackUpMemo.reset();
@@ -137,6 +156,8 @@ ZettoApplication::~ZettoApplication()
     mTerm.reset();
     mDateTime.reset();
     mMemo.reset();
+    mBackUpClock.reset();
+    mBackUpEngine.reset();
     mBalloonHints.reset();
 }
 
@@ -267,12 +288,28 @@ TfrmSearch &ZettoApplication::searchWindow()
 
 TfrmBackUpMemo &ZettoApplication::backUpMemoWindow()
 {
-    return builtOnFirstUse(mBackUpMemo, [] { return std::make_unique<TfrmBackUpMemo>(); });
+    return builtOnFirstUse(mBackUpMemo, [this] {
+        BackUpMemoSeams seams;
+        seams.engine = mBackUpEngine.get();
+        seams.currentText = [this](int n) { return mMemo->store().CurrentText(n); };
+        seams.tabName = [](int n) { return ReadSettingString(REG_ShowTabName + n); };
+        seams.writeMemo = [this](int n, const QString &s) { return mMemo->WriteMemoOne(n, s); };
+        seams.isUpdateMemo = [this](int n, const QString &s) { return mMemo->IsUpdateMemo(n, s); };
+        seams.safetyBackUp = [this] { return mBackUpClock->BackUpNow(); };
+        return std::make_unique<TfrmBackUpMemo>(seams);
+    });
 }
 
 TfrmEnv &ZettoApplication::settingsDialog()
 {
-    return builtOnFirstUse(mEnv, [] { return std::make_unique<TfrmEnv>(); });
+    return builtOnFirstUse(mEnv, [this] {
+        auto env = std::make_unique<TfrmEnv>();
+        BackUpPageSeams seams;
+        seams.showInfo = [this] { backUpInfoDialog().exec(); };
+        seams.showRestore = [this] { backUpMemoWindow().exec(); };
+        env->setBackUpPage(new TBackUpPage(*mBackUpClock, seams));
+        return env;
+    });
 }
 
 TfrmBackUpInfo &ZettoApplication::backUpInfoDialog()

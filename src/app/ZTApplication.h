@@ -28,6 +28,9 @@ class TfrmBackUpMemo;       // 11                 backup/ZTBackUpMemo.h
 class TfrmEnv;              // 12 "環境設定"      settings_dialog/ZTEnv.h
 class TfrmBackUpInfo;       // 13                 backup/ZTBackUpInfo.h
 class BalloonHintBook;
+class BackUpClock;
+class BackUpEngine;
+class IBoxOpener;
 class RunTimeRecorder;
 
 class ZettoApplication : public QObject {
@@ -46,6 +49,8 @@ public:
     BalloonHintBook &balloonHints() const { return *mBalloonHints; }
     // Notes when the program runs, from start-up to the end (the run-time report shows it).
     RunTimeRecorder &runTimeRecorder() const { return *mRecorder; }
+    // The scheduled backups, from start-up to the end (the settings page shows and edits them).
+    BackUpClock &backUpClock() const { return *mBackUpClock; }
 
     // The secondary windows, each built on first use.
     TfrmDateTime &dateTimeWindow();
@@ -77,6 +82,10 @@ private:
     std::unique_ptr<BalloonHintBook> mBalloonHints;
     std::unique_ptr<RunTimeRecorder> mRecorder;
     QTimer mRecorderTimer;
+    std::unique_ptr<BackUpEngine> mBackUpEngine;
+    std::unique_ptr<IBoxOpener> mBackUpBoxes;
+    std::unique_ptr<BackUpClock> mBackUpClock;
+    QTimer mBackUpTimer;
     std::unique_ptr<TfrmDateTime> mDateTime;
     std::unique_ptr<TfrmTerm> mTerm;
     std::unique_ptr<TfrmScheduleList> mScheduleList;

@@ -1,6 +1,9 @@
 #pragma once
-// Explains the data backups.
+// Explains the data backups: what is copied and where it goes.
 #include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
 
 namespace zt {
 
@@ -8,6 +11,14 @@ class TfrmBackUpInfo : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmBackUpInfo(QWidget *parent = nullptr);
+
+    // The explanation, line by line.
+    static QString InfoText();
+    QPlainTextEdit *textArea() const { return Memo1; }
+
+private:
+    QPlainTextEdit *Memo1 = nullptr;
+    QPushButton *cmdClose = nullptr;
 };
 
 }  // namespace zt

@@ -64,6 +64,12 @@ QString MemoStore::fileName(int i) const { return valid(i) ? m_fileName(i) : QSt
 
 QString MemoStore::text(int i) const { return valid(i) ? m_slots[i].text : QString(); }
 
+QString MemoStore::CurrentText(int i)
+{
+    sync();
+    return text(i);
+}
+
 void MemoStore::setText(int i, const QString &s)
 {
     if (valid(i))
@@ -594,6 +600,19 @@ bool MemoStore::IsUpdateMemo(int nNo, const QString &sMemo)
         return true;
     sync();
     return m_slots[nNo].text == normalizeLineBreaks(sMemo);
+}
+
+bool MemoStore::FileBytes(int i, QByteArray *bytes)
+{
+    if (!valid(i) || !bytes)
+        return false;
+    sync();
+    const Slot &s = m_slots[i];
+    if (s.state == MemoFileState::LoadFailed)
+        return false;
+    TextEncoding used = s.encoding;
+    *bytes = slotBytes(s, &used);
+    return true;
 }
 
 // ---- Positions ----

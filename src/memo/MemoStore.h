@@ -115,6 +115,8 @@ public:
 
     // ---- Slots (i outside 0 .. 29: empty / default answers, setters do nothing) ----
     QString text(int i) const;
+    // The text with the editors' unsaved typing taken in first.
+    QString CurrentText(int i);
     void setText(int i, const QString &s);  // no file is touched; no memoTextChanged
     // Has slot i's text changed since its file was last read or written?
     bool isEdited(int i) const;
@@ -182,6 +184,10 @@ public:
     bool WriteMemoOne(int nNo, const QString &sMemo);
     // True when slot nNo's text equals sMemo (line breaks compared as one), or nNo is out of range.
     bool IsUpdateMemo(int nNo, const QString &sMemo);
+    // The bytes a write of slot i would put into its file now, the editors' unsaved text included
+    // (a backup copies memos this way). False, and nothing in *bytes, when i is out of range or
+    // the slot's file could not be read (its text is not known).
+    bool FileBytes(int i, QByteArray *bytes);
 
     // ---- Positions ----
     // Writes the first line, caret and selection length of all 30 slots (only values that differ

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "backup/BackUpEngine.h"
 #include "fakes/FakeDiaryMemo.h"
 #include "balloon/BalloonHintBook.h"
 #include "calendar/Diary.h"
@@ -34,7 +35,8 @@ using namespace zt;
 
 namespace {
 
-enum class Reader { Memo, Settings, Schedule, ScheduleList, Holiday, HolidayList, Diary, Reference, Balloon, RunTimeLog };
+enum class Reader { Memo, Settings, Schedule, ScheduleList, Holiday, HolidayList, Diary, Reference, Balloon, RunTimeLog,
+                    BackUpTabNames };
 
 const char *readerName(Reader r)
 {
@@ -49,6 +51,7 @@ const char *readerName(Reader r)
     case Reader::Reference: return "reference";
     case Reader::Balloon: return "balloon";
     case Reader::RunTimeLog: return "runtime";
+    case Reader::BackUpTabNames: return "backup tab names";
     }
     return "?";
 }
@@ -128,6 +131,7 @@ private:
     void reference(const QString &path, const QByteArray &bytes, bool readable);
     void balloon(const QString &path, const QByteArray &bytes, bool readable, const QString &file);
     void runTimeLog(const QString &path, const QByteArray &bytes, bool readable);
+    void backUpTabNames(const QString &path, const QByteArray &bytes, bool readable);
 };
 
 void TestBadInput::load_data()
@@ -138,7 +142,7 @@ void TestBadInput::load_data()
     QVERIFY(files.size() >= 10);
     files << kHugeLine << kFifo;
     for (Reader r : {Reader::Memo, Reader::Settings, Reader::Schedule, Reader::ScheduleList, Reader::Holiday,
-                     Reader::HolidayList, Reader::Diary, Reader::Reference, Reader::Balloon, Reader::RunTimeLog}) {
+                     Reader::HolidayList, Reader::Diary, Reader::Reference, Reader::Balloon, Reader::RunTimeLog, Reader::BackUpTabNames}) {
         for (const QString &f : files)
             QTest::addRow("%s %s", readerName(r), qPrintable(f)) << r << f;
     }
@@ -167,6 +171,7 @@ void TestBadInput::load()
         break;
     case Reader::Reference: path = dir.filePath(QStringLiteral("reference.txt")); break;
     case Reader::RunTimeLog: path = dir.filePath(QStringLiteral("zetto.zdt")); break;
+    case Reader::BackUpTabNames: path = dir.filePath(QStringLiteral("TabName.txt")); break;
     }
 
     QByteArray bytes;
@@ -194,6 +199,7 @@ void TestBadInput::load()
     case Reader::Reference: reference(path, bytes, !fifo); break;
     case Reader::Balloon: balloon(path, bytes, !fifo, file); break;
     case Reader::RunTimeLog: runTimeLog(path, bytes, !fifo); break;
+    case Reader::BackUpTabNames: backUpTabNames(path, bytes, !fifo); break;
     }
     if (QTest::currentTestFailed())
         return;
@@ -516,6 +522,26 @@ void TestBadInput::runTimeLog(const QString &path, const QByteArray &bytes, bool
     for (const RunTimeDay &d : days)
         QVERIFY2(after.contains(d.day), qPrintable(QString::number(d.day)));
     QVERIFY(after.contains(DayNumberOf(now)));
+}
+
+// The tab names of a backup (the folder holding the file stands for a backup folder): 30 names,
+// each of the file's first 30 lines kept as it is, the names of the rows' own for lines it lacks;
+// a file that cannot be read gives those names at once.
+void TestBadInput::backUpTabNames(const QString &path, const QByteArray &bytes, bool readable)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    BackUpSources sources;
+    sources.root = folder.absolutePath();
+    const QStringList defaults = DefaultBackUpTabCaptions();
+    const QStringList names = BackUpEngine(sources).ReadTabNames(folder.fileName(), defaults);
+    QCOMPARE(names.size(), 30);
+    if (!readable) {
+        QCOMPARE(names, defaults);
+        return;
+    }
+    const QStringList lines = splitLines(decodeText(bytes).text);
+    for (int i = 0; i < 30; ++i)
+        QCOMPARE(names[i], i < lines.size() ? lines[i] : defaults[i]);
 }
 
 void TestBadInput::settingsEdit_data()

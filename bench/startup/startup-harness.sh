@@ -49,6 +49,10 @@ for kind in plain empty full; do
 done
 cp "$zetto" "$work/empty/app/zetto"
 cp "$zetto" "$work/full/app/zetto"
+# The sound module the program loads from beside itself on its first sound.
+for kind in empty full; do
+  [ -f "$(dirname "$zetto")/zetto-sound.so" ] && cp "$(dirname "$zetto")/zetto-sound.so" "$work/$kind/app/"
+done
 python3 "$root/bench/make-data-folder.py" "$work/full/app"
 
 run() {  # run KIND IDLE -> "start_ms rss_kib idle_ms start_cpu_ms"

@@ -103,6 +103,7 @@ class TestTrayX11 : public QObject {
 private slots:
     void initTestCase();
     void panelStartsLaterAndGoesAway();
+    void panelGoingAwaySeenWithoutLooking();
 };
 
 void TestTrayX11::initTestCase()
@@ -145,6 +146,32 @@ void TestTrayX11::panelStartsLaterAndGoesAway()
     QTRY_VERIFY(!tray.trayAvailable());
     tray.CheckTray();
     QVERIFY(window.isVisible());
+    QVERIFY(window.isMinimized());
+}
+
+// Nobody calls CheckTray here: the change of the tray selection's owner is seen when it happens,
+// well before a look every few seconds would see it, and no timer wakes the idle program.
+void TestTrayX11::panelGoingAwaySeenWithoutLooking()
+{
+    QTemporaryDir dir;
+    SetSettingsFileName(dir.filePath(QStringLiteral("zetto.ini")));
+    WriteSettingInteger(REG_ShowAnimation, 1);
+
+    Window window;
+    window.setWindowTitle(QStringLiteral("Zetto"));
+    window.resize(300, 200);
+    TrayController tray(&window);
+    window.tray = &tray;
+    QVERIFY(!tray.looksByTimer());
+    tray.ShowAtStartUp(false);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    auto host = std::make_unique<TrayHost>();
+    QTRY_VERIFY(host->dockRequests() >= 1);
+    window.close();
+    QVERIFY(!window.isVisible());
+    host.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), 3000);
     QVERIFY(window.isMinimized());
 }
 

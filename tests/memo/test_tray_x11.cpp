@@ -95,6 +95,23 @@ protected:
     }
 };
 
+// The main window with its tray controller, over a settings file of its own, without the
+// showing animation; not shown yet.
+struct Program {
+    Program()
+    {
+        SetSettingsFileName(dir.filePath(QStringLiteral("zetto.ini")));
+        WriteSettingInteger(REG_ShowAnimation, 1);
+        window.setWindowTitle(QStringLiteral("Zetto"));
+        window.resize(300, 200);
+        tray = std::make_unique<TrayController>(&window);
+        window.tray = tray.get();
+    }
+    QTemporaryDir dir;
+    Window window;
+    std::unique_ptr<TrayController> tray;
+};
+
 }  // namespace
 
 class TestTrayX11 : public QObject {
@@ -114,15 +131,9 @@ void TestTrayX11::initTestCase()
 
 void TestTrayX11::panelStartsLaterAndGoesAway()
 {
-    QTemporaryDir dir;
-    SetSettingsFileName(dir.filePath(QStringLiteral("zetto.ini")));
-    WriteSettingInteger(REG_ShowAnimation, 1);
-
-    Window window;
-    window.setWindowTitle(QStringLiteral("Zetto"));
-    window.resize(300, 200);
-    TrayController tray(&window);
-    window.tray = &tray;
+    Program p;
+    Window &window = p.window;
+    TrayController &tray = *p.tray;
     QVERIFY(!tray.trayAvailable());
     tray.ShowAtStartUp(false);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -153,15 +164,9 @@ void TestTrayX11::panelStartsLaterAndGoesAway()
 // well before a look every few seconds would see it, and no timer wakes the idle program.
 void TestTrayX11::panelGoingAwaySeenWithoutLooking()
 {
-    QTemporaryDir dir;
-    SetSettingsFileName(dir.filePath(QStringLiteral("zetto.ini")));
-    WriteSettingInteger(REG_ShowAnimation, 1);
-
-    Window window;
-    window.setWindowTitle(QStringLiteral("Zetto"));
-    window.resize(300, 200);
-    TrayController tray(&window);
-    window.tray = &tray;
+    Program p;
+    Window &window = p.window;
+    TrayController &tray = *p.tray;
     QVERIFY(!tray.looksByTimer());
     tray.ShowAtStartUp(false);
     QVERIFY(QTest::qWaitForWindowExposed(&window));

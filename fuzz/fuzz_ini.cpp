@@ -31,6 +31,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     edited.setValue(section, key, value);
     const QByteArray editedBytes = edited.toBytes();
     const zt::IniFile back = zt::IniFile::fromBytes(editedBytes);
+    {
+        // Later edits of ASCII lines skip the read-back check (a log's time stamps): they must
+        // give the bytes the check gives, over the file's own lines too.
+        zt::IniFile later = edited;
+        later.setValue(section, QStringLiteral("Stamp"), QString::number(size));
+        FUZZ_CHECK(later.toBytes() == later.toBytesChecked());
+        for (const QString &s : sections) {
+            const QStringList keys = ini.keys(s);
+            if (!keys.isEmpty())
+                later.setValue(s, keys.first(), QStringLiteral("1"));
+        }
+        FUZZ_CHECK(later.toBytes() == later.toBytesChecked());
+    }
 
     if (zt::fuzz::isOddUtf16(bytes))
         return 0;

@@ -7,9 +7,11 @@
 #   full   - Zetto with a ten-year data folder (bench/make-data-folder.py)
 # Prints the medians and the ratios full/plain, empty/plain and full/empty.
 #
-#   bench/startup/startup-harness.sh [-r ROUNDS] [-i IDLE_SECONDS] [-z ZETTO] [-b BIN_DIR]
+#   bench/startup/startup-harness.sh [-r ROUNDS] [-i IDLE_SECONDS] [-z ZETTO] [-b BIN_DIR] [-o OLD]
 #     ZETTO    the program to measure (default BIN_DIR/zetto); BIN_DIR (default build/bin) holds
 #              zetto-plain-window and zetto-startup-probe
+#     OLD      another build of the program (before a change), measured in the same rounds as
+#              empty0 and full0, so that new/old ratios come from one run
 #   Runs on its own Xvfb display with no window manager, each Zetto with a private
 #   XDG_RUNTIME_DIR and HOME.
 set -euo pipefail
@@ -18,12 +20,14 @@ rounds=7
 idle=20
 bin="$root/build/bin"
 zetto=""
-while getopts "r:i:z:b:" o; do
+old=""
+while getopts "r:i:z:b:o:" o; do
   case $o in
     r) rounds=$OPTARG ;;
     i) idle=$OPTARG ;;
     z) zetto=$OPTARG ;;
     b) bin=$OPTARG ;;
+    o) old=$OPTARG ;;
     *) exit 2 ;;
   esac
 done
@@ -43,13 +47,27 @@ for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/displayfd")"
 unset QT_QPA_PLATFORM
 
-for kind in plain empty full; do
+kinds="plain empty full"
+[ -n "$old" ] && kinds="$kinds empty0 full0"
+for kind in $kinds; do
   mkdir -p "$work/$kind/app" "$work/$kind/runtime" "$work/$kind/home"
   chmod 700 "$work/$kind/runtime"
 done
 cp "$zetto" "$work/empty/app/zetto"
 cp "$zetto" "$work/full/app/zetto"
+if [ -n "$old" ]; then
+  cp "$old" "$work/empty0/app/zetto"
+  cp "$old" "$work/full0/app/zetto"
+fi
+# The sound module the program loads from beside itself on its first sound.
+for kind in empty full empty0 full0; do
+  p=$zetto
+  case $kind in *0) p=$old ;; esac
+  [ -n "$p" ] && [ -d "$work/$kind" ] && [ -f "$(dirname "$p")/zetto-sound.so" ] \
+    && cp "$(dirname "$p")/zetto-sound.so" "$work/$kind/app/"
+done
 python3 "$root/bench/make-data-folder.py" "$work/full/app"
+[ -n "$old" ] && cp -r "$work/full/app/." "$work/full0/app/" && cp "$old" "$work/full0/app/zetto"
 
 run() {  # run KIND IDLE -> "start_ms rss_kib idle_ms start_cpu_ms"
   local kind=$1 idle_s=$2
@@ -60,22 +78,24 @@ run() {  # run KIND IDLE -> "start_ms rss_kib idle_ms start_cpu_ms"
 }
 
 # One start of each first: the files a first start writes (settings) do not count.
-for kind in plain empty full; do run "$kind" 0 >/dev/null; done
+for kind in $kinds; do run "$kind" 0 >/dev/null; done
 
-for kind in plain empty full; do : >"$work/$kind.txt"; done
+for kind in $kinds; do : >"$work/$kind.txt"; done
 for r in $(seq "$rounds"); do
-  for kind in plain empty full; do run "$kind" 0 >>"$work/$kind.txt"; done
+  for kind in $kinds; do run "$kind" 0 >>"$work/$kind.txt"; done
 done
 # The idle stretch once per program, after the start-up has settled.
 if [ "$idle" -gt 0 ]; then
-  for kind in plain empty full; do run "$kind" "$idle" | awk '{print $3}' >"$work/$kind.idle"; done
+  for kind in $kinds; do run "$kind" "$idle" | awk '{print $3}' >"$work/$kind.idle"; done
 fi
 
 python3 - "$work" "$rounds" "$idle" <<'PY'
 import statistics, sys, os
 work, rounds, idle = sys.argv[1], sys.argv[2], int(sys.argv[3])
 med = {}
-for kind in ("plain", "empty", "full"):
+for kind in ("plain", "empty", "full", "empty0", "full0"):
+    if not os.path.exists(os.path.join(work, kind + ".txt")):
+        continue
     rows = [l.split() for l in open(os.path.join(work, kind + ".txt")) if l.strip()]
     start = statistics.median(float(r[0]) for r in rows)
     cpu = statistics.median(float(r[3]) for r in rows)
@@ -87,7 +107,10 @@ for kind in ("plain", "empty", "full"):
     med[kind] = (start, rss, idle_ms, cpu)
     print("%-6s start %7.1f ms (CPU %5.0f ms)   RSS %6.1f MiB   idle CPU %s   (%d rounds)" % (
         kind, start, cpu, rss, "%.0f ms / %d s" % (idle_ms, idle) if idle_ms is not None else "-", len(rows)))
-for a, b in (("full", "plain"), ("empty", "plain"), ("full", "empty")):
+for a, b in (("full", "plain"), ("empty", "plain"), ("full", "empty"), ("full0", "plain"),
+             ("empty0", "plain"), ("full", "full0"), ("empty", "empty0")):
+    if a not in med or b not in med:
+        continue
     print("%s/%s: start %.2fx  start CPU %.2fx  RSS %.2fx" % (
         a, b, med[a][0] / med[b][0], med[a][3] / med[b][3], med[a][1] / med[b][1]))
 PY

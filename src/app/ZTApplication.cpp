@@ -23,6 +23,7 @@
 #include "memo/ZTMainShared.h"
 #include "memo/ZTSearch.h"
 #include "memo/ZTMainTray.h"
+#include "platform/Clock.h"
 #include "platform/HotKeyService.h"
 #include "platform/QtSeams.h"
 #include "platform/SessionEnd.h"
@@ -110,7 +111,9 @@ ZettoApplication::ZettoApplication()
     // ten seconds its end, whether or not the report is ever opened.
     mRecorder = std::make_unique<RunTimeRecorder>(GetFileNameRunTimeLog());
     mRecorder->SetProblemReporter(showWithoutWaiting);
-    mRecorder->RecordRunTime(false);
+    // Today's start is this moment; it is written once the window is up: reading and rewriting
+    // years of log need not hold up the first window. (The first tick comes ten seconds later.)
+    QTimer::singleShot(0, this, [this, started = clock().now()] { mRecorder->RecordRunTimeAt(started, false); });
     connect(&mRecorderTimer, &QTimer::timeout, this, [this] { mRecorder->Timer1Timer(); });
     mRecorderTimer.start(RunTimeRecorder::kIntervalMs);
     // Backups from start-up on, whether or not the settings dialog is ever opened: a scheduled

@@ -76,10 +76,47 @@ void DiaryStore::InitDiary()
     if (FDiaryFolder.isEmpty() || !QFileInfo(FDiaryFolder).isDir())
         return;
     ClearDiarys();
+    mbScanPending = false;
+    mScannedMonths.clear();
     AddDiaryFolder(FDiaryFolder);
 }
 
-void DiaryStore::AddDiaryFolder(const QString &sFolder)
+void DiaryStore::SetDiaryFolderDeferred(const QString &s)
+{
+    FDiaryFolder = s;
+    if (FDiaryFolder.isEmpty() || !QFileInfo(FDiaryFolder).isDir())
+        return;
+    ClearDiarys();
+    mScannedMonths.clear();
+    mbScanPending = true;
+}
+
+bool DiaryStore::CompleteDiaryScan()
+{
+    if (!mbScanPending)
+        return false;
+    mbScanPending = false;
+    mScannedMonths.clear();
+    const qsizetype before = mDiarys.size();
+    AddDiaryFolder(FDiaryFolder);
+    return mDiarys.size() != before;
+}
+
+bool DiaryStore::IsDiary(const QString &sKey) const
+{
+    if (mbScanPending && sKey.size() == 8) {
+        const QString month = sKey.left(6);
+        if (!mScannedMonths.contains(month)) {
+            mScannedMonths.insert(month);
+            const QString folder = FDiaryFolder + u'/' + month;
+            if (QFileInfo(folder).isDir())
+                scanInto(mDiarys, folder);
+        }
+    }
+    return mDiarys.contains(sKey);
+}
+
+void DiaryStore::scanInto(QSet<QString> &marks, const QString &sFolder)
 {
     // Without FollowSymlinks the walk never enters a linked folder, so a link back up the tree
     // cannot make it endless.
@@ -99,7 +136,7 @@ void DiaryStore::AddDiaryFolder(const QString &sFolder)
             digits = digits && name.at(i).isDigit() && name.at(i).unicode() < 128;
         if (!digits || !okY || !okM || !okD || y < 1 || !QDate::isValid(y, m, d))
             continue;
-        AddDiary(name.left(8));
+        marks.insert(name.left(8));
     }
 }
 

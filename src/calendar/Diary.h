@@ -84,11 +84,21 @@ public:
     const QString &DiaryFolder() const { return FDiaryFolder; }
     // With an existing root: forgets the marks and scans the root. Otherwise changes nothing.
     void InitDiary();
+    // Start-up's form of SetDiaryFolder: with an existing root, forgets the marks and scans only
+    // what is asked: the month folder root/yyyymm the first time a day of that month is asked
+    // (IsDiary), the whole root at CompleteDiaryScan. Years of diaries then cost the months shown
+    // until the program has time for the rest.
+    void SetDiaryFolderDeferred(const QString &s);
+    // Scans the whole root when a deferred scan is pending. True when that found marks the month
+    // folders had not shown (diaries kept elsewhere under the root): the caller repaints.
+    bool CompleteDiaryScan();
+    bool DiaryScanPending() const { return mbScanPending; }
     // Adds a mark for every yyyymmdd.txt under the folder, at any depth. Symbolic links are not
     // followed; names that are not a date are skipped.
-    void AddDiaryFolder(const QString &sFolder);
+    void AddDiaryFolder(const QString &sFolder) { scanInto(mDiarys, sFolder); }
 
-    bool IsDiary(const QString &sKey) const { return mDiarys.contains(sKey); }
+    bool IsDiary(const QString &sKey) const;
+    // The marks found so far (with a deferred scan pending, those of the months asked).
     qsizetype DiaryCount() const { return mDiarys.size(); }
 
     // Shows the day: the title, and the day's text in the editor.
@@ -118,6 +128,7 @@ public:
     QStringList TakeNotices() { return mNotices.take(); }
 
 private:
+    static void scanInto(QSet<QString> &marks, const QString &sFolder);
     void AddDiary(const QString &sKey) { mDiarys.insert(sKey); }
     void DeleteDiary(const QString &sKey) { mDiarys.remove(sKey); }
     void ClearDiarys() { mDiarys.clear(); }
@@ -127,7 +138,10 @@ private:
     IDiaryTitle *FDiaryTitle = nullptr;
     QString FDiaryFormat = QStringLiteral("yyyy/mm/dd(aaa)");
     QString FDiaryFolder;
-    QSet<QString> mDiarys;
+    // Filled as months are asked while a deferred scan is pending, hence mutable.
+    mutable QSet<QString> mDiarys;
+    mutable QSet<QString> mScannedMonths;  // yyyymm folders scanned while the scan is pending
+    bool mbScanPending = false;
     QDate mdtDiaryRead;
     QDate mdtReadFailed;  // the shown day whose file exists but could not be read
     KnownFile mShown;     // the shown day's file as last read or written

@@ -355,6 +355,14 @@ void KWCalendarCore::SetDiaryFolder(const QString &s)
         mHooks.diaryFolderChanged(s);
 }
 
+void KWCalendarCore::SetDiaryFolderDeferred(const QString &s)
+{
+    FDiaryFolder = s;
+    mDiaryStore.SetDiaryFolderDeferred(s);
+    if (mHooks.diaryFolderChanged)
+        mHooks.diaryFolderChanged(s);
+}
+
 void KWCalendarCore::SetWeekNoMin(int n)
 {
     setProp(FWeekNoMin, std::clamp(n, 1, 7));

@@ -253,6 +253,10 @@ public:
     void SetSpanFormat(const QString &s) { FSpanFormat = s; }  // no repaint
     QString DiaryFolder() const { return FDiaryFolder; }
     void SetDiaryFolder(const QString &s);  // rescans the diaries; no repaint
+    // Start-up: the months shown are scanned when asked, the rest by CompleteDiaryScan (true when
+    // it found more marks: repaint). See DiaryStore.
+    void SetDiaryFolderDeferred(const QString &s);
+    bool CompleteDiaryScan() { return mDiaryStore.CompleteDiaryScan(); }
     QString DiaryFormat() const { return FDiaryFormat; }
     void SetDiaryFormat(const QString &s) { setProp(FDiaryFormat, s); }
 

@@ -91,6 +91,34 @@ private:
     std::function<void()> mF;
 };
 
+// Completes a deferred diary scan once the calendar was painted (the first window is up), then
+// goes; a calendar with new marks is painted again.
+constexpr int kDiaryScanLatestMs = 1000;
+class DiaryScanAfterPaint : public QObject {
+public:
+    explicit DiaryScanAfterPaint(TKWCalendar *calendar) : QObject(calendar), mCalendar(calendar) {}
+    void complete()
+    {
+        if (mCalendar->Core().CompleteDiaryScan())
+            mCalendar->update();
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && !mbQueued) {
+            mbQueued = true;
+            QTimer::singleShot(0, this, &DiaryScanAfterPaint::complete);
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    TKWCalendar *mCalendar;
+    bool mbQueued = false;
+};
+
 QToolButton *textButton(QToolBar *bar, const QString &name, const QString &caption,
                         const QString &hint, bool bCheckable = false)
 {
@@ -386,7 +414,12 @@ void TCalendarPane::ReportUnreadableDataFile(const QString &path, bool bLoaded, 
 
 void TCalendarPane::InitCalendarDiary()
 {
-    KWCalendar1->SetDiaryFolder(msDiaryFolder);
+    // The months shown are scanned as the calendar asks for them; the rest of the diary folder
+    // (years of it) once the calendar has been painted, or a moment later when it is hidden.
+    KWCalendar1->Core().SetDiaryFolderDeferred(msDiaryFolder);
+    auto *afterPaint = new DiaryScanAfterPaint(KWCalendar1);
+    KWCalendar1->installEventFilter(afterPaint);
+    QTimer::singleShot(kDiaryScanLatestMs, afterPaint, &DiaryScanAfterPaint::complete);
     KWCalendar1->ShowToday();
     ReportDiaryChange();
 }

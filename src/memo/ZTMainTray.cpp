@@ -1,6 +1,8 @@
 #include "memo/ZTMainTray.h"
 
 #include <QAction>
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -13,6 +15,7 @@
 #include "platform/DesktopNotifier.h"
 #include "platform/HotKeyService.h"
 #include "platform/HotKeyX11.h"
+#include "platform/TrayPresenceX11.h"
 #include "settings/ZTIniFile.h"
 
 namespace zt {
@@ -22,6 +25,7 @@ namespace {
 constexpr int kShowMs = 300;
 constexpr int kHideMs = 500;
 constexpr int kTrayLookMs = 5000;
+constexpr int kTrayLookAfterChangeMs[] = {250, 2000};
 
 // A small memo sheet, used when the icon theme has nothing fitting.
 QIcon fallbackIcon()
@@ -95,10 +99,28 @@ TrayController::TrayController(QWidget *window, IHotKeyBackend *backend, QObject
     m_icon->show();
 
     m_bTrayWas = trayAvailable();
-    m_trayTimer = new QTimer(this);
-    m_trayTimer->setInterval(kTrayLookMs);
-    connect(m_trayTimer, &QTimer::timeout, this, &TrayController::CheckTray);
-    m_trayTimer->start();
+    // A tray that comes or goes is looked at when it happens: the XEmbed tray selection's owner
+    // (X11) and the StatusNotifier watcher's name on the session bus say so. Only without X11
+    // does a timer look every few seconds.
+    m_trayWatch = std::make_unique<TrayPresenceX11>([this] { LookAtTraySoon(); });
+    auto *notifierWatch = new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                                  QDBusConnection::sessionBus(),
+                                                  QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(notifierWatch, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { LookAtTraySoon(); });
+    if (!m_trayWatch->active()) {
+        m_trayTimer = new QTimer(this);
+        m_trayTimer->setInterval(kTrayLookMs);
+        connect(m_trayTimer, &QTimer::timeout, this, &TrayController::CheckTray);
+        m_trayTimer->start();
+    }
+}
+
+void TrayController::LookAtTraySoon()
+{
+    // Qt learns of the new tray from the messages that follow the selection change: look once
+    // it had the time to, and once more later in case it had not.
+    for (const int ms : kTrayLookAfterChangeMs)
+        QTimer::singleShot(ms, this, &TrayController::CheckTray);
 }
 
 TrayController::~TrayController()
@@ -233,7 +255,9 @@ void TrayController::HideAfterRefusedClose()
 {
     if (!m_window)
         return;
-    if (trayAvailable()) {
+    // What is seen here counts as a look: a tray that goes right after must bring the window back.
+    m_bTrayWas = trayAvailable();
+    if (m_bTrayWas) {
         HideMainWindow();
     } else {
         stopAnimation();

@@ -22,6 +22,7 @@ namespace zt {
 class HotKeyService;
 class IHotKeyBackend;
 class IHotKeySettings;
+class TrayPresenceX11;
 
 // The hot key's kind and pairing window in the program's settings file.
 std::unique_ptr<IHotKeySettings> makeProgramHotKeySettings();
@@ -73,8 +74,11 @@ public:
     bool trayAvailable() const;
     // Tests replace the question "is there a tray?"; null restores the real one.
     void setTrayProbe(std::function<bool()> probe);
-    // Looks again whether a tray came or went (also done every few seconds on its own).
+    // Looks again whether a tray came or went (also done on its own when a tray's owner
+    // changes, or every few seconds where that cannot be watched).
     void CheckTray();
+    // Whether the tray is looked at by a timer (no X11 display to watch).
+    bool looksByTimer() const { return m_trayTimer != nullptr; }
 
     HotKeyService *hotKeys() const { return m_hotKeys; }
     QSystemTrayIcon *trayIcon() const { return m_icon; }
@@ -97,7 +101,10 @@ private:
     QAction *m_N3 = nullptr;
     QVariantAnimation *m_anim = nullptr;
     bool m_bHiding = false;          // the closing animation runs
+    void LookAtTraySoon();
+
     QTimer *m_trayTimer = nullptr;
+    std::unique_ptr<TrayPresenceX11> m_trayWatch;
     bool m_bTrayWas = false;         // tray state at the last look
     std::function<bool()> m_trayProbe;
     INotifier *m_fallback = nullptr;

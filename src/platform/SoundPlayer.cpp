@@ -1,27 +1,39 @@
 #include "platform/SoundPlayer.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QLibrary>
+#include <cstdio>
+
+#include "platform/SoundModule.h"
 
 namespace zt {
 
 QtSoundPlayer::QtSoundPlayer() = default;
 QtSoundPlayer::~QtSoundPlayer() = default;
 
+QString QtSoundPlayer::modulePath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/") + QLatin1String(kSoundModuleName);
+}
+
 void QtSoundPlayer::play(const QString &path)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    // Built on the first sound: the audio back end starts only when a sound is wanted.
-    if (!m_effect)
-        m_effect = std::make_unique<QSoundEffect>();
-    m_effect->stop();
-    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    if (m_effect->source() != url)
-        m_effect->setSource(url);
-    // Plays once loaded when the file is still being read.
-    m_effect->play();
+    if (!m_player && !m_bTried) {
+        m_bTried = true;
+        // Never unloaded: the player's code stays in use until the end of the program.
+        QLibrary module(modulePath());
+        module.setLoadHints(QLibrary::PreventUnloadHint);
+        auto create = reinterpret_cast<SoundModuleCreate>(module.resolve(kSoundModuleEntry));
+        if (create)
+            m_player.reset(create());
+        if (!m_player)
+            std::fprintf(stderr, "Zetto: no sound (%s)\n", qPrintable(module.errorString()));
+    }
+    if (m_player)
+        m_player->play(path);
 }
 
 }  // namespace zt

@@ -7,7 +7,12 @@ namespace zt {
 
 void RunTimeRecorder::RecordRunTime(bool bTimer)
 {
-    report(mLog.RecordRunTime(zt::clock().now(), bTimer));
+    RecordRunTimeAt(zt::clock().now(), bTimer);
+}
+
+void RunTimeRecorder::RecordRunTimeAt(const QDateTime &now, bool bTimer)
+{
+    report(mLog.RecordRunTime(now, bTimer));
 }
 
 void RunTimeRecorder::Timer1Timer()

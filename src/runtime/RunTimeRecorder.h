@@ -2,6 +2,7 @@
 // The run-time recorder: from start-up to the end of the program it notes, every ten seconds, that
 // the program is running (the log's E of today; a new day gets its S). It lives as long as the
 // program, whether or not the report window was ever opened; the program object drives its tick.
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -20,6 +21,8 @@ public:
 
     // Records "now" of the program clock. bTimer false (start-up) may move today's start earlier.
     void RecordRunTime(bool bTimer);
+    // The same for a moment taken earlier (start-up notes its moment and writes it later).
+    void RecordRunTimeAt(const QDateTime &now, bool bTimer);
     // The ten-second tick: does nothing while the timers are held (start-up, closing).
     void Timer1Timer();
     // Writes the memo of a day (the user asked: the caller shows a failure at once).

@@ -285,13 +285,32 @@ bool IniFile::readsBackAsWritten(const QByteArray &bytes) const
 
 QByteArray IniFile::toBytes() const
 {
+    if (m_mainFormChecked && m_asciiEditsOnly) {
+        bool ok = true;
+        QByteArray out = composeBytes(Form::Main, &ok);
+        if (ok)
+            return out;
+    }
+    return toBytesChecked();
+}
+
+QByteArray IniFile::toBytesChecked() const
+{
     bool ok = true;
     QByteArray out = composeBytes(Form::Main, &ok);
     const bool allKept = std::none_of(m_raw.cbegin(), m_raw.cend(), [](const QByteArray &r) { return r.isNull(); });
-    if (allKept)
+    m_mainFormChecked = false;
+    m_asciiEditsOnly = true;
+    if (allKept) {
+        m_mainFormChecked = ok;
         return out;
+    }
+    if (ok && readsBackAsWritten(out)) {
+        m_mainFormChecked = true;
+        return out;
+    }
     // The new lines must not change how any line reads (see the top); else UTF-8 with a mark.
-    if (!ok || !readsBackAsWritten(out)) {
+    {
         QByteArray whole = composeBytes(Form::WholeUtf8Bom, nullptr);
         if (readsBackAsWritten(whole))
             return whole;
@@ -326,6 +345,7 @@ qsizetype IniFile::endOfFile(bool newSection)
     if (newSection ? header >= 0 : header < n - 1)
         return newSection ? header : n - 1;
     if (m_lines.last().size() > 1) {
+        m_asciiEditsOnly = false;
         const QByteArray raw = m_raw.last();
         const QString stray = m_lines.last().right(1);
         m_lines.last().chop(1);
@@ -341,6 +361,7 @@ qsizetype IniFile::endOfFile(bool newSection)
 
 void IniFile::insertLine(qsizetype at, const QString &text)
 {
+    editTouches(text);
     m_lines.insert(at, text);
     m_raw.insert(at, QByteArray());
     m_breaks.insert(at, CrLf);
@@ -349,6 +370,8 @@ void IniFile::insertLine(qsizetype at, const QString &text)
 
 void IniFile::removeLines(qsizetype at, qsizetype count)
 {
+    for (qsizetype i = at; i < at + count; ++i)
+        editTouches(m_lines.at(i));
     m_lines.remove(at, count);
     m_raw.remove(at, count);
     m_breaks.remove(at, count);
@@ -442,7 +465,9 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
         if (trimBlanks(QStringView(line).mid(eq + 1)) == stored)
             return false;
         // Keep the key as the file spells it; only the value changes.
+        editTouches(line);
         line = line.left(eq + 1) + stored;
+        editTouches(line);
         m_raw[i] = QByteArray();
         return true;
     }

@@ -44,6 +44,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 namespace zt {
@@ -65,7 +66,12 @@ public:
 
     QString toText() const;     // lines joined with CR LF
     // The file's bytes: unchanged lines as read, changed and new ones encoded (see the top).
+    // Once a form was checked to read back, edits of ASCII lines to ASCII lines (a log's time
+    // stamp every few seconds) skip the check: such lines decide no encoding and read the same in
+    // every one, so the checked form still holds.
     QByteArray toBytes() const;
+    // The same bytes, always checked (the fuzz oracle compares the two).
+    QByteArray toBytesChecked() const;
 
     // The main encoding (see the top): the mark's, or that of most lines without one (UTF-8 for a
     // file of ASCII only). New and changed lines are written in writeEncoding(), which is the same.
@@ -121,12 +127,23 @@ private:
     QByteArray composeBytes(Form form, bool *lossless) const;
     bool readsBackAsWritten(const QByteArray &bytes) const;
 
+    // An edit that may change how the other lines read: the next toBytes checks its form again.
+    void editTouches(QStringView text)
+    {
+        m_asciiEditsOnly = m_asciiEditsOnly && std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    }
+
     QStringList m_lines;
     QList<QByteArray> m_raw;     // per line: the bytes as read, break included; null once changed
     QList<Break> m_breaks;       // per line: the break as read (CR LF for changed and new lines)
     QByteArray m_mark;           // the byte-order mark as read
     TextEncoding m_readEncoding = TextEncoding::Utf8;
     bool m_hadInvalidBytes = false;
+
+    // The main form was checked to read back, and every edit since replaced, added or removed
+    // ASCII lines only.
+    mutable bool m_mainFormChecked = false;
+    mutable bool m_asciiEditsOnly = true;
 
     // Lazily built lookup: folded section name -> section, folded "section\nkey" -> line.
     mutable bool m_indexValid = false;

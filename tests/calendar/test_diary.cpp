@@ -53,6 +53,8 @@ private slots:
     void title();
     void runTimeInfo();
     void throughTheCalendar();
+    void deferredScan_data();
+    void deferredScan();
 };
 
 void TestDiary::scan_data()
@@ -363,3 +365,51 @@ void TestDiary::throughTheCalendar()
 
 QTEST_GUILESS_MAIN(TestDiary)
 #include "test_diary.moc"
+
+// Start-up's scan: the months asked are scanned when asked, the rest of the root only when the
+// scan is completed; every mark is there in the end.
+void TestDiary::deferredScan_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("before");       // IsDiary(asked) before completion
+    QTest::addColumn<int>("countBefore");   // marks known before completion
+    QTest::addColumn<bool>("completionFindsMore");
+    QTest::addColumn<int>("countAfter");
+    const QStringList tenYears = {u"201601/20160105.txt"_qs, u"202001/20200101.txt"_qs,
+                                  u"202412/20241215.txt"_qs, u"202412/20241201.txt"_qs};
+    QTest::newRow("only the month asked") << tenYears << u"20241215"_qs << true << 2 << true << 4;
+    QTest::newRow("a day without a diary") << tenYears << u"20241216"_qs << false << 2 << true << 4;
+    QTest::newRow("deeper in the month folder") << QStringList{u"202412/old/20241215.txt"_qs} << u"20241215"_qs << true << 1 << false << 1;
+    QTest::newRow("elsewhere under the root") << QStringList{u"old/2024/20241215.txt"_qs} << u"20241215"_qs << false << 0 << true << 1;
+    QTest::newRow("directly in the root") << QStringList{u"20241215.txt"_qs} << u"20241215"_qs << false << 0 << true << 1;
+    QTest::newRow("no month folder") << QStringList{} << u"20241215"_qs << false << 0 << false << 0;
+}
+
+void TestDiary::deferredScan()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, asked);
+    QFETCH(bool, before);
+    QFETCH(int, countBefore);
+    QFETCH(bool, completionFindsMore);
+    QFETCH(int, countAfter);
+    QTemporaryDir root;
+    for (const QString &f : files)
+        QVERIFY(writeAll(root.filePath(f), "x\r\n"));
+    DiaryStore d;
+    d.SetDiaryFolderDeferred(root.path());
+    QVERIFY(d.DiaryScanPending());
+    QCOMPARE(d.IsDiary(asked), before);
+    QCOMPARE(d.DiaryCount(), countBefore);
+    QCOMPARE(d.CompleteDiaryScan(), completionFindsMore);
+    QVERIFY(!d.DiaryScanPending());
+    QCOMPARE(d.DiaryCount(), countAfter);
+    QCOMPARE(d.IsDiary(asked), before || (completionFindsMore && files.join(u' ').contains(asked)));
+    // Done once: a second completion scans nothing.
+    QVERIFY(!d.CompleteDiaryScan());
+    // The eager form, for comparison, knows every mark at once.
+    DiaryStore eager;
+    eager.SetDiaryFolder(root.path());
+    QCOMPARE(eager.DiaryCount(), countAfter);
+}

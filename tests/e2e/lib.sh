@@ -30,6 +30,8 @@ e2e_setup() {
   mkdir -p "$E2E_APP" "$E2E_DIR/runtime"
   chmod 700 "$E2E_DIR/runtime"
   cp "$E2E_BIN_DIR/zetto" "$E2E_APP/zetto"
+  # The sound module the program loads from beside itself.
+  cp "$E2E_BIN_DIR/zetto-sound.so" "$E2E_APP/" 2>/dev/null || true
   export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
   export HOME="$E2E_DIR/home"
   mkdir -p "$HOME"

@@ -95,6 +95,23 @@ protected:
     }
 };
 
+// The main window with its tray controller, over a settings file of its own, without the
+// showing animation; not shown yet.
+struct Program {
+    Program()
+    {
+        SetSettingsFileName(dir.filePath(QStringLiteral("zetto.ini")));
+        WriteSettingInteger(REG_ShowAnimation, 1);
+        window.setWindowTitle(QStringLiteral("Zetto"));
+        window.resize(300, 200);
+        tray = std::make_unique<TrayController>(&window);
+        window.tray = tray.get();
+    }
+    QTemporaryDir dir;
+    Window window;
+    std::unique_ptr<TrayController> tray;
+};
+
 }  // namespace
 
 class TestTrayX11 : public QObject {
@@ -103,6 +120,7 @@ class TestTrayX11 : public QObject {
 private slots:
     void initTestCase();
     void panelStartsLaterAndGoesAway();
+    void panelGoingAwaySeenWithoutLooking();
 };
 
 void TestTrayX11::initTestCase()
@@ -113,15 +131,9 @@ void TestTrayX11::initTestCase()
 
 void TestTrayX11::panelStartsLaterAndGoesAway()
 {
-    QTemporaryDir dir;
-    SetSettingsFileName(dir.filePath(QStringLiteral("zetto.ini")));
-    WriteSettingInteger(REG_ShowAnimation, 1);
-
-    Window window;
-    window.setWindowTitle(QStringLiteral("Zetto"));
-    window.resize(300, 200);
-    TrayController tray(&window);
-    window.tray = &tray;
+    Program p;
+    Window &window = p.window;
+    TrayController &tray = *p.tray;
     QVERIFY(!tray.trayAvailable());
     tray.ShowAtStartUp(false);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -145,6 +157,26 @@ void TestTrayX11::panelStartsLaterAndGoesAway()
     QTRY_VERIFY(!tray.trayAvailable());
     tray.CheckTray();
     QVERIFY(window.isVisible());
+    QVERIFY(window.isMinimized());
+}
+
+// Nobody calls CheckTray here: the change of the tray selection's owner is seen when it happens,
+// well before a look every few seconds would see it, and no timer wakes the idle program.
+void TestTrayX11::panelGoingAwaySeenWithoutLooking()
+{
+    Program p;
+    Window &window = p.window;
+    TrayController &tray = *p.tray;
+    QVERIFY(!tray.looksByTimer());
+    tray.ShowAtStartUp(false);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    auto host = std::make_unique<TrayHost>();
+    QTRY_VERIFY(host->dockRequests() >= 1);
+    window.close();
+    QVERIFY(!window.isVisible());
+    host.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), 3000);
     QVERIFY(window.isMinimized());
 }
 

@@ -28,6 +28,8 @@ private slots:
     void fuzzFindingsKeepEveryValue_data();
     void fuzzFindingsKeepEveryValue();
     void removeAndList();
+    void repeatedWritesGiveCheckedBytes_data();
+    void repeatedWritesGiveCheckedBytes();
 };
 
 namespace {
@@ -441,3 +443,45 @@ void TestIniFile::removeAndList()
 
 QTEST_APPLESS_MAIN(TestIniFile)
 #include "test_inifile.moc"
+
+// A log rewritten every few seconds: after the first write, edits of ASCII lines skip the read-back
+// check. Each write must still give the bytes the checked path gives, and read back as written.
+// The edits are "section/key=value" steps, each followed by a write.
+void TestIniFile::repeatedWritesGiveCheckedBytes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("edits");
+    const auto cp932 = [](const char *s) { return encodeText(QString::fromUtf8(s), TextEncoding::Cp932); };
+    const QStringList stamps = {u"738886/E=100"_qs, u"738886/E=200"_qs, u"738887/S=300"_qs, u"738887/E=400"_qs};
+    QTest::newRow("code page 932 log") << cp932("[738886]\r\nS=1\r\nE=2\r\nM=会議の日\r\n") << stamps;
+    QTest::newRow("UTF-8 without a mark") << QByteArray("[738886]\r\nS=1\r\nE=2\r\nM=\xE4\xBC\x9A\xE8\xAD\xB0\r\n") << stamps;
+    QTest::newRow("UTF-16 LE with a mark")
+        << (QByteArray("\xFF\xFE") + encodeText(u"[738886]\r\nS=1\r\nE=2\r\nM=会議\r\n"_qs, TextEncoding::Utf16LE)) << stamps;
+    QTest::newRow("last line without a break") << QByteArray("[738886]\r\nS=1\nE=2") << stamps;
+    QTest::newRow("new file") << QByteArray() << stamps;
+    // ﾃｽﾄｱ in code page 932 is valid UTF-8 too: it reads by the lines that decide. Replacing those
+    // (non-ASCII) lines with ASCII ones tips the count toward UTF-8: the check must run again.
+    QByteArray tip = cp932("[A]\r\nk=ﾃｽﾄｱ\r\nb=日本\r\nd=漢字\r\n");
+    tip += "c=\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\r\n";
+    QTest::newRow("ASCII over the lines that decide") << tip << QStringList{u"A/x=1"_qs, u"A/b=2"_qs, u"A/d=3"_qs, u"A/x=4"_qs};
+    QTest::newRow("a non-ASCII value between stamps")
+        << cp932("[738886]\r\nE=2\r\n") << QStringList{u"738886/E=3"_qs, u"738886/M=日記"_qs, u"738886/E=4"_qs};
+}
+
+void TestIniFile::repeatedWritesGiveCheckedBytes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, edits);
+    IniFile ini = IniFile::fromBytes(file);
+    const QString tipValue = ini.value(u"A"_qs, u"k"_qs, QString());
+    for (const QString &edit : edits) {
+        const qsizetype slash = edit.indexOf(u'/'), eq = edit.indexOf(u'=');
+        ini.setValue(edit.left(slash), edit.mid(slash + 1, eq - slash - 1), edit.mid(eq + 1));
+        const QByteArray bytes = ini.toBytes();
+        QCOMPARE(bytes, ini.toBytesChecked());
+        const IniFile back = IniFile::fromBytes(bytes);
+        QCOMPARE(back.lines(), ini.lines());
+    }
+    if (!tipValue.isEmpty())
+        QCOMPARE(IniFile::fromBytes(ini.toBytes()).value(u"A"_qs, u"k"_qs, QString()), tipValue);
+}

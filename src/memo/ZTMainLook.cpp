@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QIcon>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -43,6 +44,12 @@ QFont FontFromSpec(const FontSpec &fontSpec)
     if (IsFixedPitchFaceName(fontSpec.name))
         f.setStyleHint(QFont::TypeWriter);
     return f;
+}
+
+int StatusPanelWidth(const QLabel &panel, int nDesignedWidth)
+{
+    // The label's own hint counts its frame, margins and indent around the text.
+    return std::max(nDesignedWidth, panel.sizeHint().width());
 }
 
 FontSpec SpecFromFont(const QFont &font, qint32 nColor, const FontSpec &preset)

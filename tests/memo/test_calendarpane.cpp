@@ -248,13 +248,19 @@ void TestCalendarPane::statusPanelsHoldTheirText()
         for (int i = 0; i < 5; ++i) {
             QLabel *panel = w->statusPanel(i);
             QCOMPARE(panel->font().family(), f.family());
-            const int needed = QFontMetrics(panel->font()).horizontalAdvance(panel->text());
-            if (panel->contentsRect().width() < needed)
+            // A framed label keeps half an "x" free on its aligned side.
+            const QFontMetrics fm(panel->font());
+            const int room = panel->contentsRect().width() - fm.horizontalAdvance(QLatin1Char('x')) / 2;
+            const int needed = fm.horizontalAdvance(panel->text());
+            if (room < needed)
                 QFAIL(qPrintable(QStringLiteral("panel %1 cuts \"%2\": %3 of %4 pixels")
-                                     .arg(i).arg(panel->text()).arg(panel->contentsRect().width()).arg(needed)));
+                                     .arg(i).arg(panel->text()).arg(room).arg(needed)));
             // Never narrower than designed (panel 2 is designed narrower for kanji names).
             QVERIFY(panel->width() >= (i == 2 ? 40 : designed[i]));
         }
+        // A count that fits gives the panel back its designed width.
+        if (day == QDate(2024, 5, 14) && QFontMetrics(f).horizontalAdvance(QStringLiteral("1日前")) < 40)
+            QCOMPARE(w->statusPanel(1)->width(), 60);
     }
 }
 

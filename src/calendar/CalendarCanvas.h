@@ -6,6 +6,7 @@
 // Coordinates follow the usual raster conventions: a rectangle (l, t, r, b) covers the pixels
 // l ... r - 1 and t ... b - 1, and a line leaves out its end point. Text is drawn transparently,
 // its top-left corner at the given point.
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 
@@ -54,6 +55,20 @@ public:
 
     // The RGB value (0x00BBGGRR) a colour value shows as here.
     virtual qint32 rgbOf(qint32 color) const = 0;
+
+    // Text measured in the current font, for the surfaces that know their fonts. The pixels the
+    // text's glyphs cover when it is drawn at (0, 0) (empty when unknown), and the text shortened
+    // with an ellipsis to at most nWidth pixels (the text itself when unknown).
+    virtual QRect textInk(const QString &text) const
+    {
+        Q_UNUSED(text);
+        return {};
+    }
+    virtual QString elidedText(const QString &text, int nWidth) const
+    {
+        Q_UNUSED(nWidth);
+        return text;
+    }
 };
 
 }  // namespace zt

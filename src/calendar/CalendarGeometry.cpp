@@ -15,7 +15,7 @@ int monthIndex(TDateTime dt)
 }  // namespace
 
 CalendarMetrics ComputeCalendarMetrics(int nFontHeight, int nOffsetX, int nOffsetY, bool bList,
-                                       int nViewHeight)
+                                       int nViewHeight, int nMinXLen)
 {
     CalendarMetrics m;
     // A font that reports no height would make every cell empty and the block count divide by
@@ -25,6 +25,8 @@ CalendarMetrics ComputeCalendarMetrics(int nFontHeight, int nOffsetX, int nOffse
     m.mnYLen = m.mnHeight + 2 * nOffsetY;
     if (bList)
         m.mnYLen = std::max(m.mnYLen, nViewHeight / 33);
+    else
+        m.mnXLen = std::max(m.mnXLen, nMinXLen);
     return m;
 }
 
@@ -35,7 +37,7 @@ CalendarLayout LayoutCalendar(const CalendarLayoutParams &p, TDateTime dtDate, T
     L.bShowWeekNo = p.bShowWeekNo;
     L.nOffsetX = p.nOffsetX;
     L.nOffsetY = p.nOffsetY;
-    L.metrics = ComputeCalendarMetrics(p.nFontHeight, p.nOffsetX, p.nOffsetY, p.bList, p.nHeight);
+    L.metrics = ComputeCalendarMetrics(p.nFontHeight, p.nOffsetX, p.nOffsetY, p.bList, p.nHeight, p.nMinXLen);
     const int xlen = L.metrics.mnXLen;
     const int ylen = L.metrics.mnYLen;
     const int width = std::max(0, p.nWidth);

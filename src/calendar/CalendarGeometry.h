@@ -36,6 +36,9 @@ struct CalendarLayoutParams {
     int nOffsetY = 2;
     bool bList = false;
     bool bShowWeekNo = true;
+    // Grid: the narrowest column the day numbers of the drawing font and their marks need (0:
+    // the rule from the font height alone). A column is never narrower than the rule.
+    int nMinXLen = 0;
 };
 
 // One month block (grid) or month column (list). x and y0 are the origin the routines get: in the
@@ -60,7 +63,7 @@ struct CalendarLayout {
 };
 
 CalendarMetrics ComputeCalendarMetrics(int nFontHeight, int nOffsetX, int nOffsetY, bool bList,
-                                       int nViewHeight);
+                                       int nViewHeight, int nMinXLen = 0);
 
 // One layout pass: metrics, the number of blocks, FDateTop and FDateLast, the block origins.
 CalendarLayout LayoutCalendar(const CalendarLayoutParams &p, TDateTime dtDate, TDateTime dtTop);

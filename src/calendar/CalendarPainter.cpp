@@ -69,6 +69,37 @@ QString CalendarPainter::ListScheduleLine(const QString &sLine, bool bScheduleTi
     return timed ? sLine.mid(7, 64) : sLine;
 }
 
+int CalendarPainter::DayColumnWidth(int nDigitsInk, int nOffsetWX, bool bFrame3D, bool bShadow)
+{
+    // Left: the frame and its 3-D ring (DrawMonth's first free column); the glyphs (both copies
+    // with a shadow); the 3-pixel mark; the ring and the frame on the right.
+    if (nDigitsInk <= 0)
+        return 0;
+    const int wx = std::max(0, nOffsetWX);
+    return (wx + (bFrame3D ? 3 : 2)) + nDigitsInk + (bShadow ? 2 : 0) + 3 + (wx + 1);
+}
+
+CellRect CalendarPainter::MarkClearOf(const CellRect &mark, const QRect &ink, const CellRect &cell, int nInset)
+{
+    auto clear = [&](const CellRect &m) {
+        return ink.isEmpty() || m.left > ink.right() || m.right <= ink.left() || m.top > ink.bottom()
+               || m.bottom <= ink.top();
+    };
+    if (clear(mark))
+        return mark;
+    CellRect m = mark;
+    m.left = ink.right() + 1;
+    m.right = std::max(mark.right, std::min(m.left + (mark.right - mark.left), cell.right - nInset));
+    if (m.right > m.left && m.left >= mark.left)
+        return m;
+    m = mark;
+    m.top = ink.bottom() + 1;
+    m.bottom = std::max(mark.bottom, std::min(m.top + (mark.bottom - mark.top), cell.bottom - nInset));
+    if (m.bottom > m.top && m.top >= mark.top)
+        return m;
+    return mark;
+}
+
 qint32 CalendarPainter::weekdayColor(int nWeekday) const
 {
     if (nWeekday == 0)
@@ -204,19 +235,36 @@ void CalendarPainter::DrawMonth(const MonthBlock &block)
 
             const int cd = d.day();
             const QString text = cd < 10 ? QStringLiteral(" ") + QString::number(cd) : QString::number(cd);
+            // The glyphs as drawn (both copies with a shadow). A face wider than the cell was
+            // made for moves the number left, as far as the frame allows, to keep it clear of
+            // the marks at the right edge.
+            int textX = tx;
+            QRect ink;
+            if (!trailing) {
+                ink = mCanvas.textInk(text);
+                if (!ink.isEmpty()) {
+                    ink = shadow ? ink.translated(tx + 1, ty + 1).united(ink.translated(tx - 1, ty))
+                                 : ink.translated(tx, ty);
+                    const int over = ink.right() + 1 - (r.right - wx - 4);
+                    const int room = ink.left() - (r.left + wx + (mCore.Frame3D() ? 3 : 2));
+                    const int shift = std::max(0, std::min(over, room));
+                    textX -= shift;
+                    ink.translate(-shift, 0);
+                }
+            }
             if (shadow && !trailing) {
                 mCanvas.setFontColor(clSilver);
-                mCanvas.textOut(tx + 1, ty + 1, text);
+                mCanvas.textOut(textX + 1, ty + 1, text);
                 mCanvas.setFontColor(color);
-                mCanvas.textOut(tx - 1, ty, text);
+                mCanvas.textOut(textX - 1, ty, text);
             } else {
-                mCanvas.textOut(tx, ty, text);
+                mCanvas.textOut(textX, ty, text);
             }
 
             if (!trailing) {
                 if (frameDay)
                     DrawFrame(frameCode, r.left + wx, r.top + wy, r.right - wx, r.bottom - wy);
-                dayMarks(r, d, true);
+                dayMarks(r, d, true, ink);
             }
             mCanvas.setBrushColor(mCore.BrushColor());
         }
@@ -266,6 +314,11 @@ void CalendarPainter::monthTitle(int x0, int y0, int nYYYY, int nMM)
     mCanvas.setFont(CalendarFont::Month);
     const int tx = x0 + mCore.OffsetMonthX() * (m.mnXLen / 2);
     const int ty = y0 + mCore.OffsetMonthY() + 1;
+    // A title may reach over its band up to half a column before the next month's title; one
+    // wider than that (a long format, an era, a large title font) is shortened with an ellipsis
+    // rather than run into the next month.
+    const int limit = x0 + mLayout.nBlockWidth + mCore.OffsetMonthX() * (m.mnXLen / 2) - m.mnXLen / 2;
+    text = mCanvas.elidedText(text, limit - tx - (mCore.Shadow() ? 2 : 0));
     if (mCore.Shadow()) {
         mCanvas.setFontColor(clSilver);
         mCanvas.textOut(tx + 2, ty - 4, text);
@@ -277,11 +330,15 @@ void CalendarPainter::monthTitle(int x0, int y0, int nYYYY, int nMM)
 }
 
 // Schedule bar (or picture), run-time and diary marks and the past-day cross of one day.
-void CalendarPainter::dayMarks(const CellRect &r, const QDate &d, bool bScheduleBar)
+void CalendarPainter::dayMarks(const CellRect &r, const QDate &d, bool bScheduleBar, const QRect &ink)
 {
     const int wx = mCore.OffsetWX();
     const int wy = mCore.OffsetWY();
     const int y = d.year(), mo = d.month(), dd = d.day();
+    auto mark = [&](int l, int t, int rr, int b) {
+        const CellRect m = MarkClearOf(CellRect{l, t, rr, b}, ink, r, wx);
+        mCanvas.rectangle(m.left, m.top, m.right, m.bottom);
+    };
 
     if (mData.schedules && mData.schedules->GetScheduleCount(y, mo, dd) > 0) {
         if (!bScheduleBar && mPictures.schedule.bLoaded) {
@@ -293,18 +350,18 @@ void CalendarPainter::dayMarks(const CellRect &r, const QDate &d, bool bSchedule
             const int s = r.top + wy + 2;
             mCanvas.setPenColor(mCore.ColorSchedule());
             mCanvas.setBrushColor(mCore.ColorSchedule());
-            mCanvas.rectangle(r.right - wx - 4, s, r.right - wx - 1, s + (r.bottom - wy - s) / 2);
+            mark(r.right - wx - 4, s, r.right - wx - 1, s + (r.bottom - wy - s) / 2);
         }
     }
     if (mCore.PcRunTime() && mData.runTimes && mData.runTimes->GetPcRunTimeNN(y, mo, dd) > 0) {
         mCanvas.setPenColor(mCore.ColorPcRunTime());
         mCanvas.setBrushColor(mCore.ColorPcRunTime());
-        mCanvas.rectangle(r.right - wx - 4, r.bottom - wy - 5, r.right - wx - 1, r.bottom - wy - 1);
+        mark(r.right - wx - 4, r.bottom - wy - 5, r.right - wx - 1, r.bottom - wy - 1);
     }
     if (!mCore.DiaryFolder().isEmpty() && mData.diary && mData.diary->IsDiary(YYYYMMDDtoKey(d))) {
         mCanvas.setPenColor(mCore.ColorDiary());
         mCanvas.setBrushColor(mCore.ColorDiary());
-        mCanvas.rectangle(r.right - wx - 4, r.bottom - wy - 5, r.right - wx - 1, r.bottom - wy - 1);
+        mark(r.right - wx - 4, r.bottom - wy - 5, r.right - wx - 1, r.bottom - wy - 1);
     }
     if (mCore.MarkPastDay() && IsPastDay(d)) {
         if (mPictures.delLineS.bLoaded) {

@@ -69,9 +69,19 @@ public:
     // "hh:mm  " prefix (all-day lines have none to lose).
     static QString ListScheduleLine(const QString &sLine, bool bScheduleTime);
 
+    // Where a day mark goes when the day number's glyphs (ink, drawn pixels inclusive) might lie
+    // under it: its own place while they do not meet; else narrowed to the right of
+    // the glyphs, up to the cell's inner edge (cell.right - nInset); else below the glyphs; else
+    // its own place. mark and cell have their right and bottom just outside.
+    // The narrowest grid column in which a day number whose glyphs are nDigitsInk pixels wide
+    // (the widest two-digit number) leaves the marks at the cell's right edge their full width.
+    static int DayColumnWidth(int nDigitsInk, int nOffsetWX, bool bFrame3D, bool bShadow);
+    static CellRect MarkClearOf(const CellRect &mark, const QRect &ink, const CellRect &cell, int nInset);
+
 private:
     void monthTitle(int x0, int y0, int nYYYY, int nMM);
-    void dayMarks(const CellRect &r, const QDate &d, bool bScheduleBar);
+    // ink: the day number's glyphs (empty when not measured); the marks keep clear of them.
+    void dayMarks(const CellRect &r, const QDate &d, bool bScheduleBar, const QRect &ink = QRect());
     qint32 weekdayColor(int nWeekday) const;
 
     const KWCalendarCore &mCore;

@@ -82,7 +82,7 @@ CalendarImageCanvas::CalendarImageCanvas(QImage &image, const QPalette &palette,
                                          const QFont &monthFont, CalendarTextCache *cache)
     : mBits(reinterpret_cast<QRgb *>(image.bits())), mStride(image.bytesPerLine() / 4), mWidth(image.width()),
       mHeight(image.height()), mPainter(&image), mPalette(palette), mDayFont(dayFont), mMonthFont(monthFont),
-      mCache(cache)
+      mDayMetrics(dayFont), mMonthMetrics(monthFont), mCache(cache)
 {
     Q_ASSERT(image.format() == QImage::Format_RGB32);
     mPainter.setRenderHint(QPainter::Antialiasing, false);
@@ -252,6 +252,41 @@ void CalendarImageCanvas::drawText(int x, int y, const QString &text)
     mPainter.drawImage(x + it->offset.x(), y + it->offset.y(), it->image);
 }
 
+QRect CalendarImageCanvas::textInk(const QString &text) const
+{
+    const bool month = mFont == CalendarFont::Month;
+    const QFontMetrics &fm = month ? mMonthMetrics : mDayMetrics;
+    // Text is drawn with its top at the point: the glyphs' box lies an ascent lower than the
+    // baseline-relative box the metrics give.
+    auto measure = [&] { return text.isEmpty() ? QRect() : fm.tightBoundingRect(text).translated(0, fm.ascent()); };
+    if (!mCache)
+        return measure();
+    auto &cache = month ? mCache->monthInk : mCache->dayInk;
+    auto it = cache.constFind(text);
+    if (it == cache.constEnd())
+        it = cache.insert(text, measure());
+    return *it;
+}
+
+QString CalendarImageCanvas::elidedText(const QString &text, int nWidth) const
+{
+    const bool month = mFont == CalendarFont::Month;
+    const QFontMetrics &fm = month ? mMonthMetrics : mDayMetrics;
+    auto fit = [&] {
+        return fm.horizontalAdvance(text) <= nWidth ? text : fm.elidedText(text, Qt::ElideRight, std::max(0, nWidth));
+    };
+    if (!mCache || !month)
+        return fit();
+    const std::pair<QString, int> key(text, nWidth);
+    auto it = mCache->monthFit.constFind(key);
+    if (it == mCache->monthFit.constEnd()) {
+        if (mCache->monthFit.size() >= 4096)
+            mCache->monthFit.clear();
+        it = mCache->monthFit.insert(key, fit());
+    }
+    return *it;
+}
+
 void CalendarImageCanvas::textOut(int x, int y, const QString &text)
 {
     if (!text.isEmpty())
@@ -283,6 +318,17 @@ void CalendarImageCanvas::andBlit(int x, int y, const CalendarPicture &picture)
     mPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
+// The widest two-digit day number as drawn: the faces that stand in for the stored Windows
+// faces have wider digits than the cells the font height gives.
+static int digitsInkWidth(const QFont &font)
+{
+    const QFontMetrics fm(font);
+    int w = 0;
+    for (int d = 10; d <= 31; ++d)
+        w = std::max(w, fm.tightBoundingRect(QString::number(d)).width());
+    return w;
+}
+
 // ---- the control ----------------------------------------------------------------------------------
 
 TKWCalendar::TKWCalendar(QWidget *parent) : QWidget(parent)
@@ -295,6 +341,7 @@ TKWCalendar::TKWCalendar(QWidget *parent) : QWidget(parent)
     FFontMonth = CalendarFontFromSpec(FontSpec{clMaroon, QStringLiteral("ＭＳ Ｐゴシック"), 12, 1});
     mDrawFont = drawingFont(FFont);
     mDrawFontMonth = drawingFont(FFontMonth);
+    mnDigitsInk = digitsInkWidth(mDrawFont);
 
     KWCalendarCore::Hooks &h = mCore.hooks();
     h.repaint = [this] { requestRepaint(); };
@@ -323,16 +370,22 @@ CalendarPaintData TKWCalendar::paintData()
     return CalendarPaintData{&mCore.Schedules(), &mCore.Diary(), &mCore.PcRunTimes()};
 }
 
+int TKWCalendar::minColumnWidth() const
+{
+    return CalendarPainter::DayColumnWidth(mnDigitsInk, mCore.OffsetWX(), mCore.Frame3D(), mCore.Shadow());
+}
+
 void TKWCalendar::updateMetrics()
 {
-    mCore.SetViewMetrics(width(), height(), CalendarFontPixelHeight(FFont));
+    mCore.SetViewMetrics(width(), height(), CalendarFontPixelHeight(FFont), minColumnWidth());
 }
 
 // The core's pass (already run) used the size it was last told; before the widget is shown that
-// can differ from the widget's, which would leave FDateLast counted for another block count.
+// can differ from the widget's, which would leave FDateLast counted for another block count. The
+// column a day number needs changes with the shadow and the frames.
 void TKWCalendar::syncViewSize()
 {
-    if (mCore.ViewWidth() != width() || mCore.ViewHeight() != height())
+    if (mCore.ViewWidth() != width() || mCore.ViewHeight() != height() || mCore.MinXLen() != minColumnWidth())
         updateMetrics();
 }
 
@@ -420,7 +473,7 @@ void TKWCalendar::changeEvent(QEvent *event)
 QSize TKWCalendar::sizeHint() const
 {
     const CalendarMetrics m = ComputeCalendarMetrics(CalendarFontPixelHeight(FFont), mCore.OffsetX(),
-                                                     mCore.OffsetY(), false, 0);
+                                                     mCore.OffsetY(), false, 0, minColumnWidth());
     return QSize(8 * m.mnXLen + 4, 8 * m.mnYLen + 12);
 }
 
@@ -526,6 +579,7 @@ void TKWCalendar::SetFont(const QFont &font, qint32 nColor)
     FFont = font;
     FFontColor = nColor;
     mDrawFont = drawingFont(font);
+    mnDigitsInk = digitsInkWidth(mDrawFont);
     mTextCache.clear();
     updateMetrics();
     mCore.Repaint();

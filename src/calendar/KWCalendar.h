@@ -14,6 +14,7 @@
 #include "settings/ZTIniFile.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -46,10 +47,17 @@ struct CalendarTextCache {
     };
     using Key = std::pair<QString, QRgb>;
     QHash<Key, Sprite> day, month;
+    // The measured glyph rectangles of the texts (CalendarImageCanvas::textInk).
+    QHash<QString, QRect> dayInk, monthInk;
+    // Month titles as they fit a width (CalendarImageCanvas::elidedText).
+    QHash<std::pair<QString, int>, QString> monthFit;
     void clear()
     {
+        monthFit.clear();
         day.clear();
         month.clear();
+        dayInk.clear();
+        monthInk.clear();
     }
 };
 
@@ -74,6 +82,8 @@ public:
     void textRect(int l, int t, int r, int b, int x, int y, const QString &text) override;
     void andBlit(int x, int y, const CalendarPicture &picture) override;
     qint32 rgbOf(qint32 color) const override;
+    QRect textInk(const QString &text) const override;
+    QString elidedText(const QString &text, int nWidth) const override;
 
 private:
     QColor color(qint32 c) const;
@@ -86,6 +96,7 @@ private:
     QPainter mPainter;
     QPalette mPalette;
     QFont mDayFont, mMonthFont;
+    QFontMetrics mDayMetrics, mMonthMetrics;
     CalendarTextCache *mCache = nullptr;
     CalendarFont mFont = CalendarFont::Day;
     QColor mPen, mBrush, mFontColor;
@@ -394,6 +405,7 @@ private:
     void flushPending();
     void updateMetrics();
     void syncViewSize();
+    int minColumnWidth() const;
     CalendarPaintData paintData();
 
     KWCalendarCore mCore;
@@ -404,6 +416,7 @@ private:
     QFont FFontMonth;
     QFont mDrawFont;
     QFont mDrawFontMonth;
+    int mnDigitsInk = 0;  // glyph width of the widest two-digit day number in mDrawFont
     qint32 FPenColor = clBlack;
     CalendarPictures mPictures;
     QImage mPictureDelLine, mPicturePin, mPictureHoliday;

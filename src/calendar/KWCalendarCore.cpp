@@ -26,11 +26,12 @@ KWCalendarCore::KWCalendarCore()
 
 // ---- layout ---------------------------------------------------------------------------------------
 
-void KWCalendarCore::SetViewMetrics(int nWidth, int nHeight, int nFontHeight)
+void KWCalendarCore::SetViewMetrics(int nWidth, int nHeight, int nFontHeight, int nMinXLen)
 {
     mnViewWidth = std::max(0, nWidth);
     mnViewHeight = std::max(0, nHeight);
     mnFontHeight = std::max(1, nFontHeight);
+    mnMinXLen = std::max(0, nMinXLen);
     LayoutPass();
 }
 
@@ -46,6 +47,7 @@ void KWCalendarCore::LayoutPass()
     p.nOffsetY = FOffsetY;
     p.bList = FList;
     p.bShowWeekNo = FShowWeekNo;
+    p.nMinXLen = mnMinXLen;
     mLayout = LayoutCalendar(p, FDate, FDateTop);
     mnHeight = mLayout.metrics.mnHeight;
     mnXLen = mLayout.metrics.mnXLen;

@@ -74,7 +74,9 @@ public:
 
     // ---- layout ---------------------------------------------------------------------------------
     // The widget's size and the pixel height of its Font; the layout pass derives the rest.
-    void SetViewMetrics(int nWidth, int nHeight, int nFontHeight);
+    // nMinXLen: the narrowest grid column the drawing font's day numbers and marks need.
+    void SetViewMetrics(int nWidth, int nHeight, int nFontHeight, int nMinXLen = 0);
+    int MinXLen() const { return mnMinXLen; }
     // Metrics, the FDateTop rule (the current date's month is never before the first shown month)
     // and FDateLast. Run by every repaint and refresh; the widget's drawing may run it again.
     void LayoutPass();
@@ -394,7 +396,7 @@ private:
     TDateTime mdtDiaryRead = 0;
 
     // layout
-    int mnViewWidth = 0, mnViewHeight = 0, mnFontHeight = 12;
+    int mnViewWidth = 0, mnViewHeight = 0, mnFontHeight = 12, mnMinXLen = 0;
     int mnHeight = 12, mnXLen = 22, mnYLen = 16;
     int mnColumns = 1, mnRows = 1;
     CalendarLayout mLayout;

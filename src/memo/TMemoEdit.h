@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextCursor>
 
 #include <functional>
 
@@ -58,9 +59,13 @@ protected:
 private:
     bool isCommandKey(const QKeyEvent *e) const;
     void applyPendingScroll(bool bFinal = false);
+    void keepCaretLineShaped();
 
     QList<QKeyCombination> mCommandKeys;
     std::function<void()> mFill;
+    // Start of the long line whose shaped glyphs are kept (null when none is): a cursor, so that it
+    // follows edits before it.
+    QTextCursor mShapedLine;
     bool mbFilled = false;
     bool mbDirty = false;
     bool mbSettingText = false;

@@ -278,9 +278,9 @@ void TfrmMemo::BuildCalendarColumn()
     mpCalendarPane->SetDayInfoPanel(memDayInfo, splLeft);
     TCalendarPane *pane = mpCalendarPane;
     connect(pane, &TCalendarPane::statusText, this, [this](int i, const QString &s, int width) {
+        if (width > 0 && i >= 0 && i < int(mnStatusWidth.size()))
+            mnStatusWidth[i] = width;
         SetStatusPanel(i, s);
-        if (QLabel *p = statusPanel(i); p && width > 0)
-            p->setFixedWidth(width);
     });
     connect(pane, &TCalendarPane::insertTextRequested, this, [this](const QString &s, bool bAtEnd) {
         if (bAtEnd)
@@ -309,6 +309,7 @@ void TfrmMemo::BuildStatusBar()
         l->setAlignment((i == 1 ? Qt::AlignRight : i == 2 ? Qt::AlignHCenter : Qt::AlignLeft)
                         | Qt::AlignVCenter);
         if (i < 5) {
+            mnStatusWidth[i] = widths[i];
             l->setFixedWidth(widths[i]);
             bar->addWidget(l, 0);
         } else {
@@ -701,8 +702,13 @@ void TfrmMemo::MarkUnbuiltWindows()
 
 void TfrmMemo::SetStatusPanel(int i, const QString &s)
 {
-    if (i >= 0 && i < int(mStatus.size()))
-        mStatus[i]->setText(s);
+    if (i < 0 || i >= int(mStatus.size()))
+        return;
+    mStatus[i]->setText(s);
+    // The panels of fixed width keep it while their text fits and grow when it does not: a day
+    // count of five digits or a long date format in a wide substitute font must not lose a digit.
+    if (i < 5)
+        mStatus[i]->setFixedWidth(StatusPanelWidth(*mStatus[i], mnStatusWidth[i]));
 }
 
 QString TfrmMemo::StatusPanel(int i) const

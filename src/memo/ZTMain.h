@@ -253,6 +253,7 @@ private:
     QPlainTextEdit *memDayInfo = nullptr;
     TCalendarPane *mpCalendarPane = nullptr;
     std::array<QLabel *, 6> mStatus{};
+    std::array<int, 6> mnStatusWidth{};  // the designed widths; a panel grows past it for its text
     QMenu *mnuMemo = nullptr;
     QMenu *mnuMove = nullptr;
     std::array<QAction *, kMemoSlots> mMoveItems{};

@@ -6,11 +6,17 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "memo/ZTMain.h"
 
 namespace zt {
+
+namespace {
+// A line this long costs a visible share of a core when it is shaped again for every caret blink.
+constexpr int kLongLine = 2000;
+}  // namespace
 
 TMemoEdit::TMemoEdit(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -21,6 +27,29 @@ TMemoEdit::TMemoEdit(QWidget *parent) : QPlainTextEdit(parent)
         if (!mbSettingText)
             mbDirty = true;
     });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TMemoEdit::keepCaretLineShaped);
+}
+
+// Qt shapes a line's text again each time it draws the line or asks where the caret is in it, and
+// drops the glyphs afterwards. The caret blinks twice a second, and each blink asks for the caret
+// rectangle and redraws the caret's line: for a line of some hundred kilobytes that keeps a core
+// busy while nothing happens. The line the caret is in keeps its shaped glyphs while it is long;
+// the line it leaves lets them go at its next drawing.
+void TMemoEdit::keepCaretLineShaped()
+{
+    const QTextBlock now = textCursor().block();
+    if (!mShapedLine.isNull()) {
+        const QTextBlock kept = mShapedLine.block();
+        if (kept == now && now.length() > kLongLine)
+            return;
+        if (kept.isValid() && kept.layout())
+            kept.layout()->setCacheEnabled(false);
+        mShapedLine = QTextCursor();
+    }
+    if (now.isValid() && now.length() > kLongLine && now.layout()) {
+        now.layout()->setCacheEnabled(true);
+        mShapedLine = QTextCursor(now);
+    }
 }
 
 QString TMemoEdit::memoText() const
@@ -39,6 +68,8 @@ void TMemoEdit::setMemoText(const QString &text)
     mbDirty = false;
     // A new text starts at its top; an earlier scroll request does not apply to it.
     mnPendingTop = -1;
+    mShapedLine = QTextCursor();
+    keepCaretLineShaped();
 }
 
 void TMemoEdit::ensureFilled()

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QIcon>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -45,6 +46,20 @@ QFont FontFromSpec(const FontSpec &fontSpec)
     if (IsFixedPitchFaceName(fontSpec.name))
         f.setStyleHint(QFont::TypeWriter);
     return f;
+}
+
+int StatusPanelWidth(const QLabel &panel, int nDesignedWidth)
+{
+    // The text, the frame and margins, and the indent a framed label keeps on its aligned side
+    // (half an "x" when none is set). The label's own size hint would not do: it never reports
+    // less than the label's present width, so a panel could grow but never shrink back.
+    const QFontMetrics fm(panel.font());
+    const int frame = panel.width() - panel.contentsRect().width();
+    int indent = panel.indent();
+    if (indent < 0)
+        indent = panel.frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2 - panel.margin() : 0;
+    const int needed = fm.horizontalAdvance(panel.text()) + frame + 2 * panel.margin() + std::max(0, indent) + 1;
+    return std::max(nDesignedWidth, needed);
 }
 
 FontSpec SpecFromFont(const QFont &font, qint32 nColor, const FontSpec &preset)

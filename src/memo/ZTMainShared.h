@@ -11,6 +11,7 @@
 #include "memo/RefFiles.h"
 #include "settings/ZTIniFile.h"
 
+class QLabel;
 class QWidget;
 
 namespace zt {
@@ -39,6 +40,9 @@ QFont FontFromSpec(const FontSpec &fontSpec);
 // A dialog's choice back into the stored form. When the chosen family is the face that stood in
 // for the preset's name, the preset's stored name is kept.
 FontSpec SpecFromFont(const QFont &font, qint32 nColor, const FontSpec &preset);
+// The width a status panel needs for its present text in its present font, and at least
+// nDesignedWidth.
+int StatusPanelWidth(const QLabel &panel, int nDesignedWidth);
 
 // ---- Keyboard of the window ----
 enum class MainKeyAction {

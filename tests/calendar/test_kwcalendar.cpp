@@ -2,6 +2,7 @@
 // and May 2024 rendered as a user sees it (checked by the colours of its cells).
 #include <QtTest>
 
+#include "app/FormatDateTime.h"
 #include "calendar/CalendarNames.h"
 #include "calendar/KWCalendar.h"
 #include "platform/SystemColors.h"
@@ -44,6 +45,60 @@ CellRect cellOf(TKWCalendar &w, const QDate &d, bool trailing = false)
 
 QPoint centre(const CellRect &r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 
+// Pixels of exactly this colour in the cell's lower right corner, where the diary mark goes.
+int markPixels(const QImage &img, const CellRect &r, qint32 colour)
+{
+    int n = 0;
+    for (int y = r.bottom - 7; y < r.bottom - 1; ++y)
+        for (int x = r.right - 6; x < r.right - 1; ++x)
+            n += (img.pixel(x, y) & 0xFFFFFF) == (rgbOf(colour) & 0xFFFFFF);
+    return n;
+}
+
+// The widget's own canvas, noting where texts and marks went: texts by their measured glyphs.
+class NotingCanvas : public CalendarImageCanvas {
+public:
+    using CalendarImageCanvas::CalendarImageCanvas;
+    struct Text {
+        QRect ink;
+        QString text;
+    };
+    std::vector<Text> dayTexts, monthTitles;
+    std::vector<CellRect> rects;
+
+    void setFont(CalendarFont f) override
+    {
+        mNoted = f;
+        CalendarImageCanvas::setFont(f);
+    }
+    void textOut(int x, int y, const QString &text) override
+    {
+        (mNoted == CalendarFont::Day ? dayTexts : monthTitles).push_back({textInk(text).translated(x, y), text});
+        CalendarImageCanvas::textOut(x, y, text);
+    }
+    void rectangle(int l, int t, int r, int b) override
+    {
+        rects.push_back(CellRect{l, t, r, b});
+        CalendarImageCanvas::rectangle(l, t, r, b);
+    }
+
+private:
+    CalendarFont mNoted = CalendarFont::Day;
+};
+
+// Paints the widget's layout on a NotingCanvas with the widget's fonts.
+void paintNoted(TKWCalendar &w, NotingCanvas *&canvas, QImage &img)
+{
+    img = QImage(w.size(), QImage::Format_RGB32);
+    w.LayoutPass();
+    canvas = new NotingCanvas(img, w.palette(), w.DrawFont(), w.DrawFontMonth(), nullptr);
+    CalendarPictures pictures;
+    CalendarPainter painter(w.Core(), w.Core().Layout(), *canvas,
+                            CalendarPaintData{&w.Schedules(), &w.Diary(), &w.PcRunTimes()}, pictures,
+                            QDate(2024, 5, 15));
+    painter.Paint(img.width(), img.height());
+}
+
 QString hex(QRgb c) { return QString::number(c & 0xFFFFFF, 16).rightJustified(6, u'0'); }
 
 }  // namespace
@@ -71,6 +126,10 @@ private slots:
     void clicksCarryTheDiary();
     void textCacheDrawsTheSame_data();
     void textCacheDrawsTheSame();
+    void marksKeepClearOfDayNumbers_data();
+    void marksKeepClearOfDayNumbers();
+    void longMonthTitlesStopBeforeTheNextMonth_data();
+    void longMonthTitlesStopBeforeTheNextMonth();
 
 private:
     FakeClock mClock{QDateTime(QDate(2024, 5, 15), QTime(12, 0))};
@@ -142,10 +201,11 @@ void TestKWCalendar::fontsSetMetricsAndMonthColour()
 {
     TKWCalendar w;
     w.resize(400, 300);
-    // 12 points are 16 pixels: cells of 26 × 20.
+    // 12 points are 16 pixels: cells of 26 × 20, wider when the face's two-digit numbers and
+    // their marks need more.
     w.SetFontSpec(FontSpec{clBlack, QStringLiteral("ＭＳ Ｐゴシック"), 12, 0});
     QCOMPARE(w.Core().Height(), 16);
-    QCOMPARE(w.Core().XLen(), 26);
+    QCOMPARE(w.Core().XLen(), std::max(26, w.Core().MinXLen()));
     QCOMPARE(w.Core().YLen(), 20);
     QCOMPARE(w.Core().MonthColumns(), 1);  // 2 × 210 > 400
     // A pixel-sized font counts its pixels.
@@ -388,7 +448,7 @@ void TestKWCalendar::renderMay2024()
     const CellRect today = cellOf(w, QDate(2024, 5, 15));
     check("today gradient", px(today, 2, 12), qRgb(12 * 255 / 15, 255, 12 * 255 / 15));
     check("today left edge", px(today, 1, 0), rgbOf(clWhite));
-    check("diary mark", img.pixel(today.right - 4, today.bottom - 4), rgbOf(clBlue));
+    QVERIFY(markPixels(img, today, clBlue) >= 8);  // its diary mark
     // An ordinary day: white with a grey frame one pixel in.
     const CellRect plain = cellOf(w, QDate(2024, 5, 16));
     check("plain day", px(plain, 2, 12), rgbOf(clWhite));
@@ -407,7 +467,7 @@ void TestKWCalendar::renderMay2024()
         check("picture white is see-through", px(pastNoDiary, 4 + 15, 1 + 8), rgbOf(clWhite));
     } else {
         check("drawn cross", px(pastNoDiary, 4, 4), rgbOf(clRed));
-        check("drawn cross, second line", px(pastNoDiary, 22 - 4, 4), rgbOf(clRed));
+        check("drawn cross, second line", px(pastNoDiary, pastNoDiary.right - pastNoDiary.left - 4, 4), rgbOf(clRed));
     }
     check("diary on a past day", img.pixel(past.right - 4, past.bottom - 4), rgbOf(clBlue));
     // A trailing day: no frame, no marks (April 30 has a schedule and lies in the past).
@@ -494,15 +554,9 @@ void TestKWCalendar::clicksCarryTheDiary()
     QCOMPARE(memo.text, QStringLiteral("連休の谷間。"));
     w.ClickDay(centre(d16).x(), centre(d16).y());
     QVERIFY(memo.text.isEmpty());
-    // The diary mark: a 3 × 4 block in the cell's lower right corner.
-    auto marked = [&](const CellRect &r) {
-        const QImage img = w.Picture();
-        for (int y = r.bottom - 6; y < r.bottom - 2; ++y)
-            for (int x = r.right - 5; x < r.right - 2; ++x)
-                if ((img.pixel(x, y) & 0xFFFFFF) != (rgbOf(clBlue) & 0xFFFFFF))
-                    return false;
-        return true;
-    };
+    // The diary mark: a block of at least 2 × 4 pixels in the cell's lower right corner (narrower
+    // than its 3 × 4 when the day number leaves less room).
+    auto marked = [&](const CellRect &r) { return markPixels(w.Picture(), r, clBlue) >= 8; };
     QVERIFY(!marked(d16));
     memo.text = QStringLiteral("晴れ");
     w.ClickDay(centre(d17).x(), centre(d17).y());
@@ -547,6 +601,146 @@ void TestKWCalendar::textCacheDrawsTheSame()
         painter.Paint(direct.width(), direct.height());
     }
     QCOMPARE(direct, cached);
+}
+
+void TestKWCalendar::marksKeepClearOfDayNumbers_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("shadow");
+    // The stored Windows faces fall back to the IPA faces, whose digits are wider than the cells
+    // were made for; and the IPA faces chosen by name.
+    const QStringList families{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ ゴシック"),
+                               QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAGothic"),
+                               QStringLiteral("IPAPGothic"), QStringLiteral("IPAMincho"),
+                               QStringLiteral("IPAPMincho")};
+    for (const QString &f : families) {
+        for (int points : {8, 9, 11, 14}) {
+            QTest::addRow("%s %d pt", qPrintable(f), points) << f << points << 0 << false;
+            QTest::addRow("%s %d pt bold", qPrintable(f), points) << f << points << 1 << false;
+        }
+        QTest::addRow("%s 9 pt shadow", qPrintable(f)) << f << 9 << 0 << true;
+    }
+}
+
+void TestKWCalendar::marksKeepClearOfDayNumbers()
+{
+    // Every day of May 2024 has a schedule and a diary: each gets its bar and its corner mark.
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    QFETCH(int, style);
+    QFETCH(bool, shadow);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile sched(dir.filePath(QStringLiteral("Schedule.dat")));
+    QVERIFY(sched.open(QIODevice::WriteOnly));
+    sched.write(BuildScheduleLine(QStringLiteral("20240501"), 9, 0, 0, 0, 1, 0, 2024, 5, 31,
+                                  QStringLiteral("朝会"), QString(), false)
+                    .toUtf8()
+                + "\r\n");
+    sched.close();
+    for (int d = 1; d <= 31; ++d) {
+        QDir().mkpath(dir.filePath(QStringLiteral("Diary/202405")));
+        QFile f(dir.filePath(QStringLiteral("Diary/202405/202405%1.txt").arg(d, 2, 10, QLatin1Char('0'))));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x\r\n");
+    }
+    TKWCalendar w;
+    w.resize(600, 400);
+    w.LoadScheduleFile(sched.fileName());
+    w.SetDiaryFolder(dir.filePath(QStringLiteral("Diary")));
+    w.SetFontSpec(FontSpec{clBlack, family, points, style});
+    w.SetShadow(shadow);
+    w.SetFrameDay(true);
+    w.SetFrame3D(true);
+    w.SetDate(CalendarDate(2024, 5, 20));
+    QImage img;
+    NotingCanvas *canvas = nullptr;
+    paintNoted(w, canvas, img);
+    std::unique_ptr<NotingCanvas> owner(canvas);
+
+    const CalendarLayout &L = w.Core().Layout();
+    int marks = 0;
+    for (const DayCell &c : MonthDayCells(L, L.blocks.front())) {
+        if (c.bTrailing)
+            continue;
+        auto inCell = [&](const QPoint &p) { return c.rect.contains(p.x(), p.y()); };
+        for (const CellRect &m : canvas->rects) {
+            const QRect mark(m.left, m.top, m.right - m.left, m.bottom - m.top);
+            if (!inCell(mark.topLeft()) || !inCell(mark.bottomRight()))
+                continue;
+            ++marks;
+            // A mark is at least 2 pixels wide and covers no glyph of the day number.
+            if (mark.width() < 2)
+                QFAIL(qPrintable(QStringLiteral("%1: mark (%2,%3 %4x%5) in cell %6..%7")
+                                     .arg(c.date.toString(Qt::ISODate))
+                                     .arg(mark.x()).arg(mark.y()).arg(mark.width()).arg(mark.height())
+                                     .arg(c.rect.left).arg(c.rect.right)));
+            for (const NotingCanvas::Text &t : canvas->dayTexts) {
+                if (!inCell(t.ink.center()) || !t.ink.intersects(mark))
+                    continue;
+                QFAIL(qPrintable(QStringLiteral("%1: mark (%2,%3 %4x%5) covers \"%6\" (%7,%8 %9x%10)")
+                                     .arg(c.date.toString(Qt::ISODate))
+                                     .arg(mark.x()).arg(mark.y()).arg(mark.width()).arg(mark.height())
+                                     .arg(t.text)
+                                     .arg(t.ink.x()).arg(t.ink.y()).arg(t.ink.width()).arg(t.ink.height())));
+            }
+        }
+    }
+    // Two marks a day: none was dropped.
+    QCOMPARE(marks, 2 * 31);
+}
+
+void TestKWCalendar::longMonthTitlesStopBeforeTheNextMonth_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("kanjiNames");
+    QTest::newRow("the stored title, kana month names") << "yyyy/mm" << 12 << false;
+    QTest::newRow("an era title, 15 pt") << "gge年m月" << 15 << true;
+    QTest::newRow("a long format, 15 pt") << "yyyy年mm月 (gg ee年)" << 15 << false;
+    QTest::newRow("a plain title, small font, kept whole") << "yyyy/mm" << 9 << true;
+}
+
+void TestKWCalendar::longMonthTitlesStopBeforeTheNextMonth()
+{
+    QFETCH(QString, format);
+    QFETCH(int, points);
+    QFETCH(bool, kanjiNames);
+    TKWCalendar w;
+    w.resize(600, 400);
+    w.SetMonthFormat(format);
+    w.SetMonthNameShow(true);
+    w.SetMonthName(kanjiNames);
+    w.SetFontMonthSpec(FontSpec{clMaroon, QStringLiteral("ＭＳ Ｐゴシック"), points, 1});
+    w.SetShadow(false);
+    w.SetDate(CalendarDate(2027, 10, 20));
+    QImage img;
+    NotingCanvas *canvas = nullptr;
+    paintNoted(w, canvas, img);
+    std::unique_ptr<NotingCanvas> owner(canvas);
+    QVERIFY(w.Core().Layout().nColumns >= 2);
+    const auto &titles = canvas->monthTitles;
+    QCOMPARE(int(titles.size()), int(w.Core().Layout().blocks.size()));
+    const int gap = w.Core().Layout().metrics.mnXLen / 2;
+    for (size_t i = 0; i + 1 < titles.size(); ++i) {
+        // Titles of one row, left to right.
+        if (titles[i + 1].ink.top() != titles[i].ink.top() || titles[i + 1].ink.left() < titles[i].ink.left())
+            continue;
+        if (titles[i].ink.right() + gap > titles[i + 1].ink.left() + 1)
+            QFAIL(qPrintable(QStringLiteral("\"%1\" runs into \"%2\"").arg(titles[i].text, titles[i + 1].text)));
+    }
+    // A title that fits is kept whole; one that does not ends in an ellipsis.
+    const MonthBlock &b = w.Core().Layout().blocks.front();
+    const QString first = FormatDateTime(format, QDate(b.nYYYY, b.nMM, 1)) + u'('
+                          + w.GetMonthName(b.nMM, kanjiNames) + u')';
+    const QFontMetrics fm(w.DrawFontMonth());
+    const int room = w.Core().Layout().nBlockWidth - gap;
+    if (fm.horizontalAdvance(first) <= room)
+        QCOMPARE(titles.front().text, first);
+    else
+        QVERIFY(titles.front().text.endsWith(QChar(0x2026)));
 }
 
 QTEST_MAIN(TestKWCalendar)

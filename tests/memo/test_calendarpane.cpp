@@ -29,6 +29,7 @@
 #include "memo/ZTMain.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/FontFallback.h"
 #include "platform/TextCodec.h"
 #include "schedule/ScheduleEditorLogic.h"
 #include "schedule/ZTSchedule.h"
@@ -132,6 +133,8 @@ class TestCalendarPane : public QObject {
 
 private Q_SLOTS:
     void dayInformation_data();
+    void statusPanelsHoldTheirText_data();
+    void statusPanelsHoldTheirText();
     void dayInformation();
     void calendarSettings_data();
     void calendarSettings();
@@ -210,6 +213,55 @@ void TestCalendarPane::dayInformation()
     QCOMPARE(text, past ? ColorFromValue(0x00C0C0C0) : QColor(Qt::black));
     if (!lines.isEmpty())
         QCOMPARE(w->calendarPane()->DayInfoEdit()->textCursor().position(), 0);
+}
+
+void TestCalendarPane::statusPanelsHoldTheirText_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    // The stored Windows faces are drawn with installed faces whose digits and kana are wider.
+    for (const char *family : {"ＭＳ Ｐゴシック", "ＭＳ ゴシック", "IPAGothic", "IPAPGothic", "IPAMincho"}) {
+        for (int points : {9, 12, 16})
+            QTest::addRow("%s %d pt", family, points) << QString::fromUtf8(family) << points;
+    }
+}
+
+void TestCalendarPane::statusPanelsHoldTheirText()
+{
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    Fixture fx;
+    fx.writeText(QStringLiteral("Holiday.dat"), QStringLiteral("0520,2000,2100,テスト休日\r\n"));
+    fx.writeText(QStringLiteral("Schedule.dat"), kSchedules);
+    TfrmMemo *w = fx.createShown();
+    QVERIFY(w);
+    QFont f(SubstituteFontFamily(family));
+    f.setPointSize(points);
+    w->statusPanel(0)->parentWidget()->setFont(f);
+    static const int designed[5] = {180, 60, 60, 180, 60};
+    // A day count of five digits, then a day that fills every panel, then back to a short count.
+    const QDate today(2024, 5, 15);
+    for (const QDate &day : {today.addDays(-10205), QDate(2024, 5, 20), QDate(2024, 5, 14)}) {
+        fx.select(day);
+        if (day.year() < 2000)
+            QCOMPARE(w->StatusPanel(1), QStringLiteral("10205日前"));
+        for (int i = 0; i < 5; ++i) {
+            QLabel *panel = w->statusPanel(i);
+            QCOMPARE(panel->font().family(), f.family());
+            // A framed label keeps half an "x" free on its aligned side.
+            const QFontMetrics fm(panel->font());
+            const int room = panel->contentsRect().width() - fm.horizontalAdvance(QLatin1Char('x')) / 2;
+            const int needed = fm.horizontalAdvance(panel->text());
+            if (room < needed)
+                QFAIL(qPrintable(QStringLiteral("panel %1 cuts \"%2\": %3 of %4 pixels")
+                                     .arg(i).arg(panel->text()).arg(room).arg(needed)));
+            // Never narrower than designed (panel 2 is designed narrower for kanji names).
+            QVERIFY(panel->width() >= (i == 2 ? 40 : designed[i]));
+        }
+        // A count that fits gives the panel back its designed width.
+        if (day == QDate(2024, 5, 14) && QFontMetrics(f).horizontalAdvance(QStringLiteral("1日前")) < 40)
+            QCOMPARE(w->statusPanel(1)->width(), 60);
+    }
 }
 
 // ---- Settings ----

@@ -271,7 +271,11 @@ TfrmBackUpMemo &ZettoApplication::backUpMemoWindow()
 
 TfrmEnv &ZettoApplication::settingsDialog()
 {
-    return builtOnFirstUse(mEnv, [] { return std::make_unique<TfrmEnv>(); });
+    return builtOnFirstUse(mEnv, [this] {
+        EnvSeams seams = EnvSeamsFor(*mMemo);
+        seams.balloonFormatChanged = [this] { BalloonHintFormatChanged(); };
+        return std::make_unique<TfrmEnv>(seams);
+    });
 }
 
 TfrmBackUpInfo &ZettoApplication::backUpInfoDialog()
@@ -289,7 +293,10 @@ int ZettoApplication::builtWindowCount() const
 void ZettoApplication::wireMainWindow()
 {
     TfrmMemo *m = mMemo.get();
-    connect(m, &TfrmMemo::settingsRequested, this, [this] { openModal(&settingsDialog()); });
+    connect(m, &TfrmMemo::settingsRequested, this, [this] {
+        openModal(&settingsDialog());
+        mMemo->AfterSettingsDialog();
+    });
     connect(m, &TfrmMemo::balloonListRequested, this, [this] { openModal(&balloonHintList()); });
     connect(m, &TfrmMemo::runTimeReportRequested, this, [this] { openModal(&dateTimeWindow()); });
     connect(m, &TfrmMemo::searchRequested, this, [this](const QString &sPreset) {

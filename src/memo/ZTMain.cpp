@@ -465,7 +465,6 @@ void TfrmMemo::FormCreate()
     InitCalendarDiary();       // 20
     WatchDataFiles();          // 21
     mpCalendarPane->ShowCalendarNotices();
-    MarkUnbuiltWindows();
     mbCreated = true;
 }
 
@@ -576,7 +575,7 @@ void TfrmMemo::ApplyMemoCountAndNames()
 {
     ApplyMemoCount();
     ReadTabNames();
-    applyMultiLineTabs();
+    ApplyMultiLineTabs();
 }
 
 void TfrmMemo::LoadWindowLayout()
@@ -859,25 +858,13 @@ void TfrmMemo::ApplyCalendarPane()
 }
 
 
-// Windows that are still to come keep their buttons and menu items, disabled and saying so, so
-// that nothing opens an empty window. Each entry goes when its window is built.
-void TfrmMemo::MarkUnbuiltWindows()
+void TfrmMemo::AfterSettingsDialog()
 {
-    const QString later = QStringLiteral("（準備中：この画面はまだ使えません）");
-    const QList<QToolButton *> buttons{ToolButton1};
-    for (QToolButton *b : buttons) {
-        if (!b)
-            continue;
-        b->setEnabled(false);
-        b->setToolTip(b->toolTip() + later);
-    }
-    static const QStringList kMenuItems;
-    for (QAction *a : findChildren<QAction *>()) {
-        if (kMenuItems.contains(a->text())) {
-            a->setEnabled(false);
-            a->setToolTip(a->text() + later);
-        }
-    }
+    UpdateDayInfo();
+    mpStore->SaveActiveTab();
+    ApplyMemoCount();
+    ReadTabNames();
+    ApplyWordWrap();
 }
 
 // ---- Status bar ----

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -306,11 +308,10 @@ QCheckBox *TfrmEnv::calendarCheck(const char *name, const char *caption, int nSe
 void TfrmEnv::BuildCalendarPage()
 {
     auto *page = named(new QWidget, "tabCalendar");
-    auto *cols = new QHBoxLayout(page);
+    auto *pageLayout = new QVBoxLayout(page);
+    auto *cols = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     auto *right = new QVBoxLayout;
-    cols->addLayout(left, 1);
-    cols->addLayout(right, 1);
 
     // Colours
     auto *colors = named(new QGroupBox(QStringLiteral("カレンダーの表示色"), page), "GroupBox3");
@@ -318,14 +319,17 @@ void TfrmEnv::BuildCalendarPage()
     int i = 0;
     for (const ColorButtonRow &row : CalendarColorButtons()) {
         QPushButton *b = button(row.name, QString::fromUtf8(row.caption), colors);
-        cg->addWidget(b, i / 3, i % 3);
+        cg->addWidget(b, i / 4, i % 4);
         ++i;
         if (qstrcmp(row.name, "cmdColor01") == 0)
             connect(b, &QPushButton::clicked, this, &TfrmEnv::cmdColor01Click);
         else
             connect(b, &QPushButton::clicked, this, [this, &row] { cmdColorClick(row); });
     }
-    left->addWidget(colors);
+    pageLayout->addWidget(colors);
+    pageLayout->addLayout(cols, 1);
+    cols->addLayout(left, 1);
+    cols->addLayout(right, 1);
 
     auto *grad = new QHBoxLayout;
     grad->addWidget(label("Label19", QStringLiteral("グラデーション形式："), page));
@@ -339,8 +343,8 @@ void TfrmEnv::BuildCalendarPage()
                               &KWCalendarCore::SetMarkPastDay);
     CheckBox2 = calendarCheck("CheckBox2", "日付に枠線を付ける", REG_CalendarFramDay, &KWCalendarCore::SetFrameDay);
     chkCalendar3D = calendarCheck("chkCalendar3D", "3D", REG_CalendarFram3D, &KWCalendarCore::SetFrame3D);
+    left->addWidget(CheckBox1);
     auto *marks = new QHBoxLayout;
-    marks->addWidget(CheckBox1);
     marks->addWidget(CheckBox2);
     marks->addWidget(chkCalendar3D);
     marks->addStretch();
@@ -645,7 +649,10 @@ void TfrmEnv::BuildVersionPage()
     panel->setPalette(pal);
     auto *pv = new QVBoxLayout(panel);
     auto *icon = label("Image1", QString(), panel);
-    icon->setPixmap(MainIcon(MainIconId::Settings).pixmap(48, 48));
+    QIcon programIcon = QGuiApplication::windowIcon();
+    if (programIcon.isNull())
+        programIcon = QIcon::fromTheme(QStringLiteral("accessories-text-editor"), MainIcon(MainIconId::Settings));
+    icon->setPixmap(programIcon.pixmap(48, 48));
     icon->setAlignment(Qt::AlignCenter);
     auto *name = label("Label4", QStringLiteral("Zetto"), panel);
     QFont bold = name->font();
@@ -678,8 +685,11 @@ void TfrmEnv::BuildVersionPage()
 
 void TfrmEnv::showEvent(QShowEvent *e)
 {
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
         FormShow();
+    }
     QDialog::showEvent(e);
 }
 

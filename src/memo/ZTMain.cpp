@@ -546,15 +546,7 @@ void TfrmMemo::LoadMainSettings()
     gbSeparationBefore = ReadSettingInteger(REG_EnvSeparationBefor) == 1;
     gbSeparationAfter = ReadSettingInteger(REG_EnvSeparationAfter) == 1;
 
-    gsFormatDate = ReadSettingString(REG_EnvFormatDate);
-    if (gsFormatDate.isEmpty())
-        gsFormatDate = QStringLiteral("yyyy/mm/dd(aaa)");
-    gsFormatDateTime = ReadSettingString(REG_EnvFormatDateTime);
-    if (gsFormatDateTime.isEmpty())
-        gsFormatDateTime = QStringLiteral("yyyy/mm/dd(aaa) hh:nn:ss");
-    gsFormatHHNN = ReadSettingString(REG_BalloonHintHHNN);
-    if (gsFormatHHNN.isEmpty())
-        gsFormatHHNN = QStringLiteral("hh:nn");
+    ReadFormatSettings();
 
     gnScheduleOldColor = ReadSettingInteger(REG_ScheduleOldColor);
 
@@ -564,6 +556,19 @@ void TfrmMemo::LoadMainSettings()
     const bool bTop = ReadSettingInteger(REG_WinTop) == 1;
     ToolButton26->setChecked(bTop);
     setWindowFlag(Qt::WindowStaysOnTopHint, bTop);
+}
+
+void ReadFormatSettings()
+{
+    gsFormatDate = ReadSettingString(REG_EnvFormatDate);
+    if (gsFormatDate.isEmpty())
+        gsFormatDate = QStringLiteral("yyyy/mm/dd(aaa)");
+    gsFormatDateTime = ReadSettingString(REG_EnvFormatDateTime);
+    if (gsFormatDateTime.isEmpty())
+        gsFormatDateTime = QStringLiteral("yyyy/mm/dd(aaa) hh:nn:ss");
+    gsFormatHHNN = ReadSettingString(REG_BalloonHintHHNN);
+    if (gsFormatHHNN.isEmpty())
+        gsFormatHHNN = QStringLiteral("hh:nn");
 }
 
 void TfrmMemo::LoadMemos()

@@ -162,10 +162,7 @@ const QList<WaveRow> &WaveRows()
 
 QString WaveDialogStartName(const QString &sFieldText)
 {
-    if (sFieldText.isEmpty())
-        return QString();
-    const QFileInfo fi(sFieldText);
-    return fi.exists() && fi.isFile() ? sFieldText : QString();
+    return WavePlayDecision(sFieldText) == WavePlay::Play ? sFieldText : QString();
 }
 
 WavePlay WavePlayDecision(const QString &sFieldText)

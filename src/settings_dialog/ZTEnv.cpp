@@ -297,12 +297,26 @@ QCheckBox *TfrmEnv::calendarCheck(const char *name, const char *caption, int nSe
                                   void (KWCalendarCore::*set)(bool))
 {
     QCheckBox *box = checkBox(name, caption, nullptr);
-    connect(box, &QCheckBox::toggled, this, [this, nSetting, set](bool b) {
+    connectCalendarFlag(box, nSetting, set);
+    return box;
+}
+
+void TfrmEnv::connectCalendarFlag(QAbstractButton *box, int nSetting, void (KWCalendarCore::*set)(bool))
+{
+    connect(box, &QAbstractButton::toggled, this, [this, nSetting, set](bool b) {
         if (mSeams.calendar)
             (mSeams.calendar->Core().*set)(b);
         writeFlag(nSetting, b);
     });
-    return box;
+}
+
+void TfrmEnv::connectCalendarSpin(QSpinBox *box, int nSetting, void (KWCalendarCore::*set)(int))
+{
+    connect(box, &QSpinBox::valueChanged, this, [this, nSetting, set](int n) {
+        if (mSeams.calendar)
+            (mSeams.calendar->Core().*set)(n);
+        WriteSettingInteger(nSetting, n);
+    });
 }
 
 void TfrmEnv::BuildCalendarPage()
@@ -398,30 +412,26 @@ void TfrmEnv::BuildCalendarPage()
     fmt->addWidget(lblFormatCalendar, 1, 1);
     right->addLayout(fmt);
 
+    // A check box with its kanji / hiragana pair, the pair exclusive of its own.
+    const auto namesRow = [this, right](QCheckBox *box, QRadioButton *kanji, QRadioButton *hiragana) {
+        auto *group = new QButtonGroup(this);
+        group->addButton(kanji);
+        group->addButton(hiragana);
+        auto *row = new QHBoxLayout;
+        row->addWidget(box);
+        row->addWidget(kanji);
+        row->addWidget(hiragana);
+        row->addStretch();
+        right->addLayout(row);
+    };
     chkMonthName = checkBox("chkMonthName", "月の別名表示", page);
     rdoMonth01 = radio("rdoMonth01", "漢字", page);
     rdoMonth02 = radio("rdoMonth02", "ひらがな", page);
-    auto *monthGroup = new QButtonGroup(this);
-    monthGroup->addButton(rdoMonth01);
-    monthGroup->addButton(rdoMonth02);
-    auto *mn = new QHBoxLayout;
-    mn->addWidget(chkMonthName);
-    mn->addWidget(rdoMonth01);
-    mn->addWidget(rdoMonth02);
-    mn->addStretch();
-    right->addLayout(mn);
+    namesRow(chkMonthName, rdoMonth01, rdoMonth02);
     chkShowRoku = checkBox("chkShowRoku", "六曜の表示", page);
     rdoRoku01 = radio("rdoRoku01", "漢字", page);
     rdoRoku02 = radio("rdoRoku02", "ひらがな", page);
-    auto *rokuGroup = new QButtonGroup(this);
-    rokuGroup->addButton(rdoRoku01);
-    rokuGroup->addButton(rdoRoku02);
-    auto *rk = new QHBoxLayout;
-    rk->addWidget(chkShowRoku);
-    rk->addWidget(rdoRoku01);
-    rk->addWidget(rdoRoku02);
-    rk->addStretch();
-    right->addLayout(rk);
+    namesRow(chkShowRoku, rdoRoku01, rdoRoku02);
     auto *weekNames = named(new QGroupBox(QStringLiteral("曜日"), page), "GroupBox4");
     auto *wk = new QHBoxLayout(weekNames);
     rdoWeek01 = radio("rdoWeek01", "日本語", weekNames);
@@ -457,25 +467,13 @@ void TfrmEnv::BuildCalendarPage()
     // The defaults are applied and stored even when the boxes show them already.
     connect(cmdWeekNo, &QPushButton::clicked, this, [this] { loadSpin(spinWeekNo, kWeekNoRule, 3); });
     connect(rdoWeekNoEx, &QRadioButton::toggled, this, &TfrmEnv::rdoWeekNoExClick);
-    connect(spinWeekNoMonth, &QSpinBox::valueChanged, this, [this](int n) {
-        if (mSeams.calendar)
-            mSeams.calendar->SetWeekNoMonth(n);
-        WriteSettingInteger(REG_WeekNoMonth, n);
-    });
-    connect(spinWeekNoDay, &QSpinBox::valueChanged, this, [this](int n) {
-        if (mSeams.calendar)
-            mSeams.calendar->SetWeekNoDay(n);
-        WriteSettingInteger(REG_WeekNoDay, n);
-    });
+    connectCalendarSpin(spinWeekNoMonth, REG_WeekNoMonth, &KWCalendarCore::SetWeekNoMonth);
+    connectCalendarSpin(spinWeekNoDay, REG_WeekNoDay, &KWCalendarCore::SetWeekNoDay);
     connect(cmdCalendarMonth, &QPushButton::clicked, this, [this] { cmdCalendarFontClick(true); });
     connect(cmdCalendarDay, &QPushButton::clicked, this, [this] { cmdCalendarFontClick(false); });
     connect(cmbFormatCalendar, &QComboBox::currentIndexChanged, this, &TfrmEnv::cmbFormatCalendarChange);
     connect(chkMonthName, &QCheckBox::toggled, this, &TfrmEnv::chkMonthNameClick);
-    connect(rdoMonth01, &QRadioButton::toggled, this, [this](bool bKanji) {
-        if (mSeams.calendar)
-            mSeams.calendar->SetMonthName(bKanji);
-        writeFlag(REG_CalendarMonthName, bKanji);
-    });
+    connectCalendarFlag(rdoMonth01, REG_CalendarMonthName, &KWCalendarCore::SetMonthName);
     connect(chkShowRoku, &QCheckBox::toggled, this, &TfrmEnv::chkShowRokuClick);
     connect(rdoRoku01, &QRadioButton::toggled, this, [this](bool bKanji) {
         if (mSeams.calendar) {
@@ -485,21 +483,9 @@ void TfrmEnv::BuildCalendarPage()
         }
         writeFlag(REG_CalendarRokuyou, bKanji);
     });
-    connect(rdoWeek01, &QRadioButton::toggled, this, [this](bool bJapanese) {
-        if (mSeams.calendar)
-            mSeams.calendar->SetWeekName(bJapanese);
-        writeFlag(REG_CalendarWeekName, bJapanese);
-    });
-    connect(spinOffsetX, &QSpinBox::valueChanged, this, [this](int n) {
-        if (mSeams.calendar)
-            mSeams.calendar->SetOffsetX(n);
-        WriteSettingInteger(REG_CalendarOffsetX, n);
-    });
-    connect(spinOffsetY, &QSpinBox::valueChanged, this, [this](int n) {
-        if (mSeams.calendar)
-            mSeams.calendar->SetOffsetY(n);
-        WriteSettingInteger(REG_CalendarOffsetY, n);
-    });
+    connectCalendarFlag(rdoWeek01, REG_CalendarWeekName, &KWCalendarCore::SetWeekName);
+    connectCalendarSpin(spinOffsetX, REG_CalendarOffsetX, &KWCalendarCore::SetOffsetX);
+    connectCalendarSpin(spinOffsetY, REG_CalendarOffsetY, &KWCalendarCore::SetOffsetY);
     connect(cmdOffsetInit, &QPushButton::clicked, this, [this] {
         loadSpin(spinOffsetX, kOffsetXRule, 5);
         loadSpin(spinOffsetY, kOffsetYRule, 2);
@@ -712,12 +698,7 @@ void TfrmEnv::FormShow()
     loadCheck(chkSepaBefor, ReadSettingInteger(REG_EnvSeparationBefor) == 1);
     loadCheck(chkSepaAfter, ReadSettingInteger(REG_EnvSeparationAfter) == 1);
 
-    gsFormatDate = ReadSettingString(REG_EnvFormatDate);
-    if (gsFormatDate.isEmpty())
-        gsFormatDate = QStringLiteral("yyyy/mm/dd(aaa)");
-    gsFormatDateTime = ReadSettingString(REG_EnvFormatDateTime);
-    if (gsFormatDateTime.isEmpty())
-        gsFormatDateTime = QStringLiteral("yyyy/mm/dd(aaa) hh:nn:ss");
+    ReadFormatSettings();
     {
         const QSignalBlocker b1(cmbDate), b2(cmbDateTime);
         cmbDate->setCurrentIndex(ItemIndexOf(DateFormatItems(), gsFormatDate));
@@ -793,9 +774,6 @@ void TfrmEnv::LoadCalendarSettings()
         const QSignalBlocker b(cmbGradation);
         cmbGradation->setCurrentIndex(gnGradationType <= 2 ? gnGradationType : -1);
     }
-    gsFormatHHNN = ReadSettingString(REG_BalloonHintHHNN);
-    if (gsFormatHHNN.isEmpty())
-        gsFormatHHNN = QStringLiteral("hh:nn");
     {
         const QSignalBlocker b(cmbBalloonHint);
         cmbBalloonHint->setCurrentIndex(ItemIndexOf(BalloonHintFormatItems(), gsFormatHHNN));

@@ -12,6 +12,7 @@
 #include "platform/Seams.h"
 #include "settings_dialog/EnvRules.h"
 
+class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -139,6 +140,8 @@ private:
     // A calendar flag: the property and its setting (1/0).
     QCheckBox *calendarCheck(const char *name, const char *caption, int nSetting,
                              void (KWCalendarCore::*set)(bool));
+    void connectCalendarFlag(QAbstractButton *box, int nSetting, void (KWCalendarCore::*set)(bool));
+    void connectCalendarSpin(QSpinBox *box, int nSetting, void (KWCalendarCore::*set)(int));
     bool chooseColor(qint32 &nColor);
     bool chooseFont(FontSpec &spec);
 

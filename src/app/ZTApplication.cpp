@@ -119,9 +119,9 @@ ZettoApplication::ZettoApplication()
     // Backups from start-up on, whether or not the settings dialog is ever opened: a scheduled
     // one missed while the program was not running is made now, then the clock keeps the schedule.
     BackUpSources backUpSources;
-    backUpSources.root = mMemo->GetPathNameBackUp(false);
-    backUpSources.scheduleFile = [m = mMemo.get()] { return m->GetFileNameSchedule(false); };
-    backUpSources.holidayFile = [m = mMemo.get()] { return m->GetFileNameHoliday(false); };
+    backUpSources.root = GetPathNameBackUp(false);
+    backUpSources.scheduleFile = [] { return GetFileNameSchedule(false); };
+    backUpSources.holidayFile = [] { return GetFileNameHoliday(false); };
     backUpSources.memoFile = [m = mMemo.get()](int n) { return m->store().fileName(n); };
     backUpSources.memoBytes = [m = mMemo.get()](int n, QByteArray *bytes) { return m->store().FileBytes(n, bytes); };
     backUpSources.tabName = [](int n) { return ReadSettingString(REG_ShowTabName + n); };
@@ -306,7 +306,9 @@ TfrmBackUpMemo &ZettoApplication::backUpMemoWindow()
 TfrmEnv &ZettoApplication::settingsDialog()
 {
     return builtOnFirstUse(mEnv, [this] {
-        auto env = std::make_unique<TfrmEnv>();
+        EnvSeams envSeams = EnvSeamsFor(*mMemo);
+        envSeams.balloonFormatChanged = [this] { BalloonHintFormatChanged(); };
+        auto env = std::make_unique<TfrmEnv>(envSeams);
         BackUpPageSeams seams;
         seams.showInfo = [this] { backUpInfoDialog().exec(); };
         seams.showRestore = [this] { backUpMemoWindow().exec(); };
@@ -330,7 +332,10 @@ int ZettoApplication::builtWindowCount() const
 void ZettoApplication::wireMainWindow()
 {
     TfrmMemo *m = mMemo.get();
-    connect(m, &TfrmMemo::settingsRequested, this, [this] { openModal(&settingsDialog()); });
+    connect(m, &TfrmMemo::settingsRequested, this, [this] {
+        openModal(&settingsDialog());
+        mMemo->AfterSettingsDialog();
+    });
     connect(m, &TfrmMemo::balloonListRequested, this, [this] { openModal(&balloonHintList()); });
     connect(m, &TfrmMemo::runTimeReportRequested, this, [this] { openModal(&dateTimeWindow()); });
     connect(m, &TfrmMemo::searchRequested, this, [this](const QString &sPreset) {

@@ -347,7 +347,6 @@ void TfrmMemo::FormCreate()
     InitCalendarDiary();       // 20
     WatchDataFiles();          // 21
     mpCalendarPane->ShowCalendarNotices();
-    MarkUnbuiltWindows();
     mbCreated = true;
 }
 
@@ -429,15 +428,7 @@ void TfrmMemo::LoadMainSettings()
     gbSeparationBefore = ReadSettingInteger(REG_EnvSeparationBefor) == 1;
     gbSeparationAfter = ReadSettingInteger(REG_EnvSeparationAfter) == 1;
 
-    gsFormatDate = ReadSettingString(REG_EnvFormatDate);
-    if (gsFormatDate.isEmpty())
-        gsFormatDate = QStringLiteral("yyyy/mm/dd(aaa)");
-    gsFormatDateTime = ReadSettingString(REG_EnvFormatDateTime);
-    if (gsFormatDateTime.isEmpty())
-        gsFormatDateTime = QStringLiteral("yyyy/mm/dd(aaa) hh:nn:ss");
-    gsFormatHHNN = ReadSettingString(REG_BalloonHintHHNN);
-    if (gsFormatHHNN.isEmpty())
-        gsFormatHHNN = QStringLiteral("hh:nn");
+    ReadFormatSettings();
 
     gnScheduleOldColor = ReadSettingInteger(REG_ScheduleOldColor);
 
@@ -449,6 +440,19 @@ void TfrmMemo::LoadMainSettings()
     setWindowFlag(Qt::WindowStaysOnTopHint, bTop);
 }
 
+void ReadFormatSettings()
+{
+    gsFormatDate = ReadSettingString(REG_EnvFormatDate);
+    if (gsFormatDate.isEmpty())
+        gsFormatDate = QStringLiteral("yyyy/mm/dd(aaa)");
+    gsFormatDateTime = ReadSettingString(REG_EnvFormatDateTime);
+    if (gsFormatDateTime.isEmpty())
+        gsFormatDateTime = QStringLiteral("yyyy/mm/dd(aaa) hh:nn:ss");
+    gsFormatHHNN = ReadSettingString(REG_BalloonHintHHNN);
+    if (gsFormatHHNN.isEmpty())
+        gsFormatHHNN = QStringLiteral("hh:nn");
+}
+
 void TfrmMemo::LoadMemos()
 {
     mpStore->LoadMemos();
@@ -458,7 +462,7 @@ void TfrmMemo::ApplyMemoCountAndNames()
 {
     ApplyMemoCount();
     ReadTabNames();
-    applyMultiLineTabs();
+    ApplyMultiLineTabs();
 }
 
 void TfrmMemo::LoadWindowLayout()
@@ -677,25 +681,13 @@ void TfrmMemo::ApplyCalendarPane()
 }
 
 
-// Windows that are still to come keep their buttons and menu items, disabled and saying so, so
-// that nothing opens an empty window. Each entry goes when its window is built.
-void TfrmMemo::MarkUnbuiltWindows()
+void TfrmMemo::AfterSettingsDialog()
 {
-    const QString later = QStringLiteral("（準備中：この画面はまだ使えません）");
-    const QList<QToolButton *> buttons{ToolButton1};
-    for (QToolButton *b : buttons) {
-        if (!b)
-            continue;
-        b->setEnabled(false);
-        b->setToolTip(b->toolTip() + later);
-    }
-    static const QStringList kMenuItems;
-    for (QAction *a : findChildren<QAction *>()) {
-        if (kMenuItems.contains(a->text())) {
-            a->setEnabled(false);
-            a->setToolTip(a->text() + later);
-        }
-    }
+    UpdateDayInfo();
+    mpStore->SaveActiveTab();
+    ApplyMemoCount();
+    ReadTabNames();
+    ApplyWordWrap();
 }
 
 // ---- Status bar ----

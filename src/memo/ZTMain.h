@@ -122,6 +122,11 @@ public:
     void SaveMemos(int n);
     void ApplyMemoCount();
     void ReadTabNames();
+    // The memo tab row in one line or several, as gbMultiLineMemo says.
+    void ApplyMultiLineTabs();
+    // After the settings dialog closed: the day information, the memo count (keeping the active
+    // tab when it is still shown), the tab names and word wrap.
+    void AfterSettingsDialog();
     bool UpdateDeleteButton();
     void MoveMemo(int nFrom, int nTo);
     // Restore dialog interface.
@@ -215,7 +220,6 @@ private:
     void memoDeleteModeChanged(bool bDeleteMode) override;
 
     void BuildWindow();
-    void MarkUnbuiltWindows();
     void BuildToolBar();
     void BuildMemoArea();
     void BuildCalendarColumn();
@@ -223,7 +227,7 @@ private:
     void BuildMemoMenu();
     void PageControl2Change(int nIndex);
     void memoCommandKey(QKeyCombination key);
-    void applyMultiLineTabs();
+    void applyPaneSizes();
     void installKeyFilter();
     void reportError(const QString &text);
     void selectSearchHit(const SearchHit &hit);

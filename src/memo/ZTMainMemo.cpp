@@ -218,7 +218,7 @@ void TfrmMemo::ApplyMemoCount()
 {
     mpStore->ApplyMemoCount();
     ShowMemoStatus();
-    applyMultiLineTabs();
+    ApplyMultiLineTabs();
 }
 
 void TfrmMemo::ReadTabNames()
@@ -267,7 +267,7 @@ bool TfrmMemo::IsUpdateMemo(int nNo, const QString &sMemo)
     return mpStore->IsUpdateMemo(nNo, sMemo);
 }
 
-void TfrmMemo::applyMultiLineTabs()
+void TfrmMemo::ApplyMultiLineTabs()
 {
     // One row with scroll arrows, or as many rows as the tabs need.
     PageControl2->tabBar()->setVisible(!gbMultiLineMemo);

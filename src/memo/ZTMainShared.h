@@ -28,6 +28,8 @@ extern bool gbMultiLineMemo;       // REG_MultiLineMemo = 1
 extern bool gbWordWrapMemo;        // REG_WordWrapMemo = 1
 extern QString gsCalendarMonthFormat;  // REG_CalendarMonthFormat (calendar pane)
 extern int gnGradationType;            // REG_CalendarGradationType, 0 ... 3 (calendar pane)
+// The three formats above from the settings; an empty stored format reads as the default.
+void ReadFormatSettings();
 
 // ---- Colours and fonts as the settings file keeps them ----
 // 0x00BBGGRR, or 0xFF0000nn for system colour nn (mapped to the desktop palette).

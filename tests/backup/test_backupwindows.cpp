@@ -444,7 +444,7 @@ void TestBackUpWindows::infoAndSettingsDialog()
     BackUpEngine engine(f.sources());
     BackUpClock clock(engine, nullptr);
     int infoShown = 0, restoreShown = 0;
-    TfrmEnv env;
+    TfrmEnv env{EnvSeams{}};
     auto *page = new TBackUpPage(clock, {nullptr, [&] { ++infoShown; }, [&] { ++restoreShown; }});
     env.setBackUpPage(page);
     QCOMPARE(env.pages()->tabText(env.pages()->indexOf(page)), QStringLiteral("データ・バックアップ"));

@@ -149,7 +149,7 @@ private Q_SLOTS:
     void urlAndCalculator();
     void closeRequest_data();
     void closeRequest();
-    void unbuiltWindowsStayShut();
+    void everyWindowButtonWorks();
     void runTimeButtonAsksForTheReport();
 };
 
@@ -761,33 +761,33 @@ void TestMainWindow::closeRequest()
     QCOMPARE(ReadSettingInteger(REG_MainFrameWidth), ends ? w->width() : 0);
 }
 
-// Windows still to come: their buttons and menu items are disabled and say so.
-void TestMainWindow::unbuiltWindowsStayShut()
+// Every window is built: its button and menu items are on and say nothing of being unbuilt, and
+// the gear asks the program for the settings dialog.
+void TestMainWindow::everyWindowButtonWorks()
 {
     Fixture fx;
     TfrmMemo *w = fx.create();
     QVERIFY(fx.showActive());
-    const QStringList names{"ToolButton1"};
-    for (const QString &name : names) {
-        auto *b = w->findChild<QToolButton *>(name);
-        QVERIFY2(b, qPrintable(name));
-        QVERIFY2(!b->isEnabled(), qPrintable(name));
-        QVERIFY2(b->toolTip().contains(QStringLiteral("準備中")), qPrintable(name));
-    }
     int builtItems = 0;
     for (QAction *a : w->findChildren<QAction *>()) {
+        QVERIFY2(!a->toolTip().contains(QStringLiteral("準備中")), qPrintable(a->text()));
         if (a->text().contains(QStringLiteral("一覧の表示")) || a->text().contains(QStringLiteral("検索"))) {
             QVERIFY2(a->isEnabled(), qPrintable(a->text()));
             ++builtItems;
         }
     }
     QVERIFY(builtItems >= 4);  // 予定一覧, 休日一覧, 文字列検索, 次を検索
-    // Built windows are not marked.
-    for (const QString &name : QStringList{"ToolButton18", "ToolButton24", "ToolButton25", "ToolButton28",
-                                           "ToolButton30", "ToolButton4", "ToolButton6", "ToolButton15"}) {
+    for (const QString &name : QStringList{"ToolButton1", "ToolButton18", "ToolButton24", "ToolButton25",
+                                           "ToolButton28", "ToolButton30", "ToolButton4", "ToolButton6",
+                                           "ToolButton15"}) {
         auto *b = w->findChild<QToolButton *>(name);
         QVERIFY2(b && b->isEnabled() && !b->toolTip().contains(QStringLiteral("準備中")), qPrintable(name));
     }
+    auto *gear = w->findChild<QToolButton *>(QStringLiteral("ToolButton1"));
+    QCOMPARE(gear->toolTip(), QStringLiteral("環境設定..."));
+    QSignalSpy asked(w, &TfrmMemo::settingsRequested);
+    gear->click();
+    QCOMPARE(asked.count(), 1);
 }
 
 // The run-time report is built: its button is on and asks the program for the window.

@@ -796,7 +796,9 @@ void TfrmMemo::applyPaneSizes()
     }
     mbPaneSizesPending = false;
     const int w = splMain->width() - splMain->handleWidth();
-    splMain->setSizes({qMax(0, w - mnCalendarWidth), mnCalendarWidth});
+    // Never narrower than one month of the calendar: its columns widen with a wide stand-in face.
+    const int calendar = std::max(mnCalendarWidth, mpCalendarPane->minimumSizeHint().width());
+    splMain->setSizes({qMax(0, w - calendar), calendar});
     const int h = splLeft->height() - 2 * splLeft->handleWidth();
     const QList<int> cur = splLeft->sizes();
     const int dayInfo = cur.size() == 3 ? cur[2] : 0;

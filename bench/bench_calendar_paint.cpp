@@ -100,6 +100,8 @@ void BM_PaintGrid12x10(benchmark::State &state)
     TKWCalendar w;
     w.resize(kGridW, kGridH);
     fixture().load(w);
+    // Columns widen when the stand-in face's digits need it: twelve blocks across whatever their width.
+    w.resize(12 * (8 * w.Core().XLen() + 2) + 4, kGridH);
     w.LayoutPass();
     if (w.Core().Layout().blocks.size() != 120)
         state.SkipWithError("not a 12 x 10 grid");

@@ -151,7 +151,7 @@ DiaryResult DiaryStore::ReadDiary(const QDate &dt)
         const QString rokuyou = mDayInfo.rokuyou ? mDayInfo.rokuyou(dt) : QString();
         const QString holiday = mDayInfo.holidayName ? mDayInfo.holidayName(dt) : QString();
         const qint32 colour = mDayInfo.dateColour ? mDayInfo.dateColour(dt) : 0;
-        FDiaryTitle->setDiaryTitle(DiaryTitleText(FDiaryFormat, dt, rokuyou, holiday), colour);
+        FDiaryTitle->setDiaryTitleKeepingEnd(DiaryTitleText(FDiaryFormat, dt, rokuyou, holiday), colour, holiday);
     }
 
     if (FDiaryFolder.isEmpty() || !FDiaryMemo)

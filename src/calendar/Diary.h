@@ -35,6 +35,13 @@ public:
     virtual ~IDiaryTitle() = default;
     // colour: 0x00BBGGRR, or 0xFF0000nn for system colour nn.
     virtual void setDiaryTitle(const QString &text, qint32 colour) = 0;
+    // The same, naming the end of the text that must stay readable when the panel is narrow (the
+    // holiday name). Panels that never shorten their text take the plain call.
+    virtual void setDiaryTitleKeepingEnd(const QString &text, qint32 colour, const QString &sKeepEnd)
+    {
+        Q_UNUSED(sKeepEnd);
+        setDiaryTitle(text, colour);
+    }
 };
 
 // What the title needs from the calendar.

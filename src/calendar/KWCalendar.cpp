@@ -377,7 +377,11 @@ int TKWCalendar::minColumnWidth() const
 
 void TKWCalendar::updateMetrics()
 {
+    const int before = mCore.MinXLen();
     mCore.SetViewMetrics(width(), height(), CalendarFontPixelHeight(FFont), minColumnWidth());
+    // A wider column makes a wider block: the host's layout has to know.
+    if (mCore.MinXLen() != before)
+        updateGeometry();
 }
 
 // The core's pass (already run) used the size it was last told; before the widget is shown that
@@ -475,6 +479,11 @@ QSize TKWCalendar::sizeHint() const
     const CalendarMetrics m = ComputeCalendarMetrics(CalendarFontPixelHeight(FFont), mCore.OffsetX(),
                                                      mCore.OffsetY(), false, 0, minColumnWidth());
     return QSize(8 * m.mnXLen + 4, 8 * m.mnYLen + 12);
+}
+
+QSize TKWCalendar::minimumSizeHint() const
+{
+    return QSize(sizeHint().width(), 0);
 }
 
 // ---- mouse ----------------------------------------------------------------------------------------

@@ -380,6 +380,8 @@ public:
     KWCalendarStoredProps &Stored() { return mCore.Stored(); }
 
     QSize sizeHint() const override;
+    // One month block wide: a narrower control would cut the Saturday column off.
+    QSize minimumSizeHint() const override;
 
 signals:
     // The platform events the hosts hook (a double-click also reports its button press, after

@@ -8,9 +8,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -24,6 +26,7 @@
 #include "memo/ZTMainShared.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/FontFallback.h"
 #include "platform/TextCodec.h"
 #include "schedule/ScheduleEditorLogic.h"
 
@@ -61,18 +64,76 @@ protected:
     }
 };
 
-// The panel above the diary editor.
+// The panel above the diary editor. Its text is the whole title; a panel too narrow for it shows
+// the title shortened before the holiday name (the name says why the day is special) and gives the
+// whole title as its hint. The shown text is the property "shownText".
 class TDiaryTitle : public QLabel, public IDiaryTitle {
 public:
-    explicit TDiaryTitle(QWidget *parent) : QLabel(parent) {}
-    void setDiaryTitle(const QString &text, qint32 colour) override
+    explicit TDiaryTitle(QWidget *parent) : QLabel(parent)
     {
+        // The title must not hold the pane wider than the user made it.
+        setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
+    }
+    void setDiaryTitle(const QString &text, qint32 colour) override { setDiaryTitleKeepingEnd(text, colour, QString()); }
+    void setDiaryTitleKeepingEnd(const QString &text, qint32 colour, const QString &sKeepEnd) override
+    {
+        msKeepEnd = sKeepEnd;
         setText(text);
         QPalette pal = palette();
         pal.setColor(QPalette::WindowText, ColorFromValue(colour));
         setPalette(pal);
+        fit();
     }
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QLabel::resizeEvent(e);
+        fit();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        drawFrame(&p);
+        style()->drawItemText(&p, textRect(), int(alignment()), palette(), isEnabled(), msShown, foregroundRole());
+    }
+
+private:
+    // Where QLabel puts its text: inside the frame and margin, half an "x" in from a frame.
+    QRect textRect() const
+    {
+        QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        const int indent = this->indent() >= 0 ? this->indent()
+                                               : (frameWidth() > 0 ? fontMetrics().horizontalAdvance(u'x') / 2 : 0);
+        return r.adjusted(indent, 0, 0, 0);
+    }
+    void fit()
+    {
+        msShown = FitTitleKeepingEnd(text(), msKeepEnd, fontMetrics(), textRect().width());
+        setToolTip(msShown == text() ? QString() : text());
+        setProperty("shownText", msShown);
+        update();
+    }
+    QString msKeepEnd, msShown;
 };
+
+}  // namespace
+
+QString FitTitleKeepingEnd(const QString &sText, const QString &sKeepEnd, const QFontMetrics &fm, int nWidth)
+{
+    if (fm.horizontalAdvance(sText) <= nWidth)
+        return sText;
+    if (sKeepEnd.isEmpty() || !sText.endsWith(sKeepEnd))
+        return fm.elidedText(sText, Qt::ElideRight, std::max(0, nWidth));
+    const int keep = fm.horizontalAdvance(sKeepEnd);
+    const QString head = sText.left(sText.size() - sKeepEnd.size());
+    if (keep + fm.horizontalAdvance(QChar(0x2026)) <= nWidth)
+        return fm.elidedText(head, Qt::ElideRight, nWidth - keep) + sKeepEnd;
+    return fm.elidedText(sKeepEnd, Qt::ElideRight, std::max(0, nWidth));
+}
+
+namespace {
 
 // Calls back on the watched object's resizes.
 class ResizeWatcher : public QObject {
@@ -158,6 +219,12 @@ void TCalendarPane::SetDayInfoPanel(QPlainTextEdit *panel, QSplitter *column)
 {
     memDayInfo = panel;
     splLeft = column;
+    // One face for the whole panel: the desktop's default face has no kana, so lines that begin
+    // with a date and lines that begin with a time ("19:00  クリスマス") would draw their digits in
+    // different faces and sizes. The program's own Japanese face covers both.
+    QFont f = panel->font();
+    f.setFamily(SubstituteFontFamily(QStringLiteral("ＭＳ Ｐゴシック")));
+    panel->setFont(f);
     column->installEventFilter(new ResizeWatcher(this, [this] {
         // After the splitter has placed its children.
         QTimer::singleShot(0, this, [this] { applyDayInfoHeight(); });

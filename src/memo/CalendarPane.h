@@ -14,6 +14,7 @@
 #include "platform/Seams.h"
 
 class QAction;
+class QFontMetrics;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -26,6 +27,10 @@ namespace zt {
 class TKWCalendar;
 struct DiaryResult;
 struct ScheduleFields;
+
+// A title shortened to nWidth pixels: whole when it fits; else the part before sKeepEnd (which the
+// title ends with) shortened with an ellipsis and sKeepEnd whole; else all of it shortened.
+QString FitTitleKeepingEnd(const QString &sText, const QString &sKeepEnd, const QFontMetrics &fm, int nWidth);
 
 class TCalendarPane : public QWidget {
     Q_OBJECT

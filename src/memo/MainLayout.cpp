@@ -1,5 +1,7 @@
 #include "memo/MainLayout.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -62,7 +64,9 @@ void MainWindowLayout::ApplyPaneSizes()
     }
     mbPaneSizesPending = false;
     const int w = splMain->width() - splMain->handleWidth();
-    splMain->setSizes({qMax(0, w - mnCalendarWidth), mnCalendarWidth});
+    // Never narrower than one month of the calendar: its columns widen with a wide stand-in face.
+    const int calendar = std::max(mnCalendarWidth, mpCalendar->minimumSizeHint().width());
+    splMain->setSizes({qMax(0, w - calendar), calendar});
     const int h = splLeft->height() - 2 * splLeft->handleWidth();
     const QList<int> cur = splLeft->sizes();
     const int dayInfo = cur.size() == 3 ? cur[2] : 0;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -134,6 +135,9 @@ class TestCalendarPane : public QObject {
 private Q_SLOTS:
     void dayInformation_data();
     void statusPanelsHoldTheirText_data();
+    void diaryTitleKeepsTheHoliday_data();
+    void diaryTitleKeepsTheHoliday();
+    void dayInformationInOneFace();
     void statusPanelsHoldTheirText();
     void dayInformation();
     void calendarSettings_data();
@@ -261,6 +265,70 @@ void TestCalendarPane::statusPanelsHoldTheirText()
         // A count that fits gives the panel back its designed width.
         if (day == QDate(2024, 5, 14) && QFontMetrics(f).horizontalAdvance(QStringLiteral("1日前")) < 40)
             QCOMPARE(w->statusPanel(1)->width(), 60);
+    }
+}
+
+void TestCalendarPane::diaryTitleKeepsTheHoliday_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("whole");
+    const QString title = QStringLiteral("【日記】2024/05/20(月) [大安] テスト休日");
+    const int full = QFontMetrics(QApplication::font()).horizontalAdvance(title);
+    QTest::newRow("wide enough: whole") << full + 40 << true;
+    QTest::newRow("narrower: the holiday stays") << full * 2 / 3 << false;
+    QTest::newRow("narrow: the holiday stays") << full / 2 << false;
+}
+
+void TestCalendarPane::diaryTitleKeepsTheHoliday()
+{
+    QFETCH(int, width);
+    QFETCH(bool, whole);
+    Fixture fx;
+    fx.writeText(QStringLiteral("Holiday.dat"), QStringLiteral("0520,2000,2100,テスト休日\r\n"));
+    TfrmMemo *w = fx.createShown();
+    QVERIFY(w);
+    QLabel *title = w->calendarPane()->DiaryTitlePanel();
+    TKWCalendar *c = w->calendarPane()->Calendar();
+    const QPoint p = cellCentre(c, QDate(2024, 5, 20));
+    c->ClickDay(p.x(), p.y());
+    const QString full = title->text();
+    QVERIFY2(full.endsWith(QStringLiteral("テスト休日")), qPrintable(full));
+    // The title's own room, as the label lays it out.
+    const int frame = title->width() - title->contentsRect().width();
+    title->setFixedWidth(width + frame + title->fontMetrics().horizontalAdvance(u'x') / 2);
+    QTRY_VERIFY(title->width() == width + frame + title->fontMetrics().horizontalAdvance(u'x') / 2);
+    const QString shown = title->property("shownText").toString();
+    if (whole) {
+        QCOMPARE(shown, full);
+        QVERIFY(title->toolTip().isEmpty());
+    } else {
+        QVERIFY2(shown.endsWith(QStringLiteral("テスト休日")), qPrintable(shown));
+        QVERIFY(shown.contains(QChar(0x2026)));
+        QVERIFY(title->fontMetrics().horizontalAdvance(shown) <= width);
+        QCOMPARE(title->toolTip(), full);
+    }
+    // The panel does not hold the pane wider than its title.
+    QVERIFY(title->minimumSizeHint().width() < 50);
+}
+
+void TestCalendarPane::dayInformationInOneFace()
+{
+    // Dates, times and Japanese text of the panel come from one face: every character of its
+    // lines is in the panel's font.
+    Fixture fx;
+    fx.writeText(QStringLiteral("Holiday.dat"), QStringLiteral("0520,2000,2100,テスト休日\r\n"));
+    fx.writeText(QStringLiteral("Schedule.dat"), kSchedules);
+    TfrmMemo *w = fx.createShown();
+    QVERIFY(w);
+    fx.select(QDate(2024, 5, 20));
+    const QPlainTextEdit *info = w->calendarPane()->DayInfoEdit();
+    const QFontMetrics fm(info->font());
+    const QString text = info->toPlainText();
+    QVERIFY(text.contains(QStringLiteral("09:30  会議")));
+    for (const QChar c : text) {
+        if (c != u'\n' && !fm.inFont(c))
+            QFAIL(qPrintable(QStringLiteral("%1 (U+%2) is not in %3")
+                                 .arg(c).arg(c.unicode(), 4, 16, QLatin1Char('0')).arg(QFontInfo(info->font()).family())));
     }
 }
 

@@ -432,7 +432,9 @@ void TestMainWindow::windowLayout()
         QVERIFY(w->pos() != QPoint(left, 40));
     }
     QCOMPARE(w->windowLayout().CalendarPaneWidth(), expectedCalendarWidth);
-    QTRY_COMPARE(w->calendarPane()->width(), expectedCalendarWidth);
+    // The pane is shown at least one month wide (wider columns for a wide stand-in face).
+    QTRY_COMPARE(w->calendarPane()->width(),
+                 std::max(expectedCalendarWidth, w->calendarPane()->minimumSizeHint().width()));
 
     // A stored layout comes back unchanged from a window that was shown and not moved.
     w->windowLayout().Save();

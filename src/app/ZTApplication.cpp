@@ -7,6 +7,7 @@
 
 #include "app/DataLocations.h"
 #include "app/Globals.h"
+#include "app/QtTranslations.h"
 #include "balloon/BalloonHintBook.h"
 #include "backup/ZTBackUpInfo.h"
 #include "backup/ZTBackUpMemo.h"
@@ -329,7 +330,9 @@ int runZetto(int argc, char *argv[])
         return 0;
 
     QApplication::setApplicationName(QStringLiteral("Zetto"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zetto"));
+    // No display name: on X11 Qt appends an explicit one to every window title ("予定 — Zetto"),
+    // and each window of the program shows its own caption only.
+    installJapaneseQtTranslations(app);
     // Closing the main window hides it; the program lives on in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
 

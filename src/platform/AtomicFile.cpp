@@ -390,4 +390,33 @@ QString writeFailureText(const QString &path, const WriteResult &r)
     return text;
 }
 
+bool isWriteFailureIn(const QString &message, const QString &folder)
+{
+    if (!message.contains(QStringLiteral("を保存できませんでした。")))
+        return false;
+    const QString root = QDir::toNativeSeparators(QDir::cleanPath(folder));
+    const QString label = QStringLiteral("フォルダー: ");
+    const QStringList lines = QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    for (const QString &line : lines) {
+        if (!line.startsWith(label))
+            continue;
+        const QString where = line.mid(label.size());
+        if (where == root || where.startsWith(root.endsWith(u'/') ? root : root + u'/'))
+            return true;
+    }
+    return false;
+}
+
+int folderWriteError(const QString &folder)
+{
+    const QString trial = tempNameFor(QDir(folder).filePath(QStringLiteral("write-check")));
+    const QByteArray name = encoded(trial);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    ::unlink(name.constData());
+    return 0;
+}
+
 }  // namespace zt

@@ -86,6 +86,8 @@ BoxAnswer QtMessageBoxes::show(const QString &text, const QString &caption, BoxI
             box->setWindowFlag(Qt::WindowStaysOnTopHint);
         QObject::connect(box, &QMessageBox::finished, box, [open = m_open, shown](int) { open->remove(shown); });
         box->open();
+        box->raise();
+        box->activateWindow();
         return BoxAnswer::Ok;
     }
 

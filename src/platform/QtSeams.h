@@ -1,6 +1,7 @@
 #pragma once
 // The real message boxes, browser and program start behind the seams of platform/Seams.h, shared
 // by every window.
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <memory>
@@ -17,11 +18,13 @@ namespace zt {
 class QtMessageBoxes : public IMessageBoxes {
 public:
     explicit QtMessageBoxes(QWidget *owner = nullptr) : m_owner(owner) {}
+    // The window the boxes belong to once it is shown (its boxes stay in front of it).
+    void setOwner(QWidget *owner) { m_owner = owner; }
     BoxAnswer show(const QString &text, const QString &caption, BoxIcon icon,
                    BoxButtons buttons) override;
 
 private:
-    QWidget *m_owner;
+    QPointer<QWidget> m_owner;
     // Shared with the open boxes, which may outlive this object at exit.
     std::shared_ptr<QSet<QString>> m_open = std::make_shared<QSet<QString>>();
 };

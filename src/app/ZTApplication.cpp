@@ -334,7 +334,7 @@ void ZettoApplication::ShowStartupNotices()
         return;
     if (mMemo->isVisible() && !mMemo->isMinimized()) {
         // Parented to the main window, so the window manager keeps it in front of it.
-        mBoxes->show(notice.text, QString(), notice.icon, BoxButtons::Ok);
+        mBoxes->showInFront(notice.text, notice.icon);
         return;
     }
     // Started hidden: the tray says it (or, without a tray, the desktop's notification).

@@ -8,6 +8,7 @@
 
 #include "platform/Seams.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace zt {
@@ -22,8 +23,13 @@ public:
     void setOwner(QWidget *owner) { m_owner = owner; }
     BoxAnswer show(const QString &text, const QString &caption, BoxIcon icon,
                    BoxButtons buttons) override;
+    // A box with OK that also takes the focus from the window it belongs to (what the user must
+    // read before going on, such as the problems found while starting).
+    void showInFront(const QString &text, BoxIcon icon);
 
 private:
+    QMessageBox *openOkBox(const QString &text, const QString &caption, BoxIcon icon);
+
     QPointer<QWidget> m_owner;
     // Shared with the open boxes, which may outlive this object at exit.
     std::shared_ptr<QSet<QString>> m_open = std::make_shared<QSet<QString>>();

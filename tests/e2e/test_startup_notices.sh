@@ -11,6 +11,7 @@ chmod a-w "$E2E_APP"
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
   as_user=(setpriv --bounding-set -dac_override,-dac_read_search,-fowner --)
+  "${as_user[@]}" sh -c ": > '$E2E_APP/probe'" 2>/dev/null && e2e_fail "root powers could not be dropped here"
 fi
 (cd "$E2E_APP" && LD_PRELOAD="$E2E_FAKETIME_LIB" FAKETIME="@$E2E_NOW" FAKETIME_DONT_FAKE_MONOTONIC=1 \
    exec "${as_user[@]}" ./zetto) >"$E2E_DIR/zetto.log" 2>&1 &
@@ -54,7 +55,8 @@ cx=$((WX + WW / 2)) cy=$((WY + WH / 2))
 e2e_shot "${E2E_SHOT:-$E2E_DIR/shot.png}"
 
 # OK closes it, and no other box follows.
-xdotool key --window "$box" Return
+xdotool windowactivate --sync "$box" 2>/dev/null || true
+xdotool key Return
 e2e_wait_gone_id() { for i in $(seq 50); do [ "$(shown | wc -l)" -eq 1 ] && return 0; sleep 0.1; done; return 1; }
 e2e_wait_gone_id || e2e_fail "the box did not close"
 sleep 1

@@ -128,8 +128,10 @@ ZettoApplication::ZettoApplication()
     // a start-up problem like the others.
     HotKeyService *hotKeys = mMemo->tray()->hotKeys();
     QObject::disconnect(hotKeys, &HotKeyService::notice, mMemo->tray(), &TrayController::Notify);
-    const QMetaObject::Connection gather = connect(hotKeys, &HotKeyService::notice, this,
-                                                   [this](const QString &text) { warn(text); });
+    const QMetaObject::Connection gather = connect(hotKeys, &HotKeyService::notice, this, [this](const QString &text) {
+        qWarning("Zetto: %s", qUtf8Printable(text));  // as the tray's notice writes it
+        warn(text);
+    });
     hotKeys->RegisterAtStartup();
     QObject::disconnect(gather);
     connect(hotKeys, &HotKeyService::notice, mMemo->tray(), &TrayController::Notify);

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 
 #include "app/DataLocations.h"
 #include "app/Globals.h"
+#include "app/QtTranslations.h"
 #include "balloon/BalloonHintBook.h"
 #include "backup/BackUpClock.h"
 #include "backup/BackUpPage.h"
@@ -24,6 +26,7 @@
 #include "memo/ZTSearch.h"
 #include "memo/ZTMainTray.h"
 #include "platform/Clock.h"
+#include "platform/AtomicFile.h"
 #include "platform/HotKeyService.h"
 #include "platform/QtSeams.h"
 #include "platform/SessionEnd.h"
@@ -89,10 +92,19 @@ void openModal(QWidget *w)
 }  // namespace
 
 ZettoApplication::ZettoApplication()
+    : mBoxes(std::make_unique<QtMessageBoxes>()),
+      mGatheringBoxes(std::make_unique<GatheringBoxes>(*mBoxes, mNotices))
 {
-    // Start-up reads top to bottom here. The main window's creation holds the timers (gbTimerHold)
-    // while it loads every file.
-    mMemo = std::make_unique<TfrmMemo>();
+    // Start-up reads top to bottom here. Problems found on the way are gathered and said once the
+    // main window shows (ShowStartupNotices); a box opened now would end up behind it.
+    mNotices.begin();
+    settings().setErrorReporter([this](const QString &text) { warn(text); });
+    // The main window's creation holds the timers (gbTimerHold) while it loads every file.
+    MainWindowSeams seams;
+    seams.boxes = mGatheringBoxes.get();
+    mMemo = std::make_unique<TfrmMemo>(seams);
+    mBoxes->setOwner(mMemo.get());
+    checkDataFoldersWritable();
     // The balloon messages are due from start-up on, whether or not their list is ever opened.
     mBalloonHints = std::make_unique<BalloonHintBook>([] { return gsFormatHHNN; });
     mBalloonHints->Load(GetFileNameBalloonHint(false));
@@ -110,9 +122,10 @@ ZettoApplication::ZettoApplication()
     // The run-time log: today's start now (or earlier, when the clock was set back), then every
     // ten seconds its end, whether or not the report is ever opened.
     mRecorder = std::make_unique<RunTimeRecorder>(GetFileNameRunTimeLog());
-    mRecorder->SetProblemReporter(showWithoutWaiting);
+    mRecorder->SetProblemReporter([this](const QString &text) { warn(text); });
     // Today's start is this moment; it is written once the window is up: reading and rewriting
     // years of log need not hold up the first window. (The first tick comes ten seconds later.)
+    // A problem with it is a start-up problem like the others (the notices are said after it).
     QTimer::singleShot(0, this, [this, started = clock().now()] { mRecorder->RecordRunTimeAt(started, false); });
     connect(&mRecorderTimer, &QTimer::timeout, this, [this] { mRecorder->Timer1Timer(); });
     mRecorderTimer.start(RunTimeRecorder::kIntervalMs);
@@ -134,13 +147,24 @@ ZettoApplication::ZettoApplication()
     mBackUpTimer.start(BackUpClock::kIntervalMs);
     // From here on the periodic handlers (reminders, recorder, backup clock) act.
     gbTimerHold = false;
-    // The show/hide hot key lives from here to the end of the program.
-    mMemo->tray()->hotKeys()->RegisterAtStartup();
+    // The show/hide hot key lives from here to the end of the program. What it has to say now is
+    // a start-up problem like the others.
+    HotKeyService *hotKeys = mMemo->tray()->hotKeys();
+    QObject::disconnect(hotKeys, &HotKeyService::notice, mMemo->tray(), &TrayController::Notify);
+    const QMetaObject::Connection gather = connect(hotKeys, &HotKeyService::notice, this, [this](const QString &text) {
+        qWarning("Zetto: %s", qUtf8Printable(text));  // as the tray's notice writes it
+        warn(text);
+    });
+    hotKeys->RegisterAtStartup();
+    QObject::disconnect(gather);
+    connect(hotKeys, &HotKeyService::notice, mMemo->tray(), &TrayController::Notify);
     wireMainWindow();
 }
 
 ZettoApplication::~ZettoApplication()
 {
+    // Settings written from here on are told without this object.
+    settings().setErrorReporter(showWithoutWaiting);
     // The end of the session can end the program while the balloon list is open: what was
     // changed there is written now (nothing is written when nothing changed).
     mBalloonHints->SaveBalloonHintList();
@@ -329,6 +353,40 @@ int ZettoApplication::builtWindowCount() const
         + bool(mEnv) + bool(mBackUpInfo);
 }
 
+void ZettoApplication::warn(const QString &text)
+{
+    // Not a question: shown without a nested loop, so a tick that reports it goes on.
+    mGatheringBoxes->show(text, QString(), BoxIcon::Warning, BoxButtons::Ok);
+}
+
+void ZettoApplication::checkDataFoldersWritable()
+{
+    // Said once for the folder, before the many files in it fail one by one.
+    QStringList folders;
+    for (const QString &file : {GetFileNameMemo(0), GetSettingsFileName()}) {
+        const QString folder = QFileInfo(file).absolutePath();
+        if (folders.contains(folder))
+            continue;
+        folders << folder;
+        if (const int err = folderWriteError(folder))
+            mNotices.addUnwritableFolder(folder, err);
+    }
+}
+
+void ZettoApplication::ShowStartupNotices()
+{
+    const StartupNotices::Notice notice = mNotices.finish();
+    if (notice.isEmpty())
+        return;
+    if (mMemo->isVisible() && !mMemo->isMinimized()) {
+        // Parented to the main window, so the window manager keeps it in front of it.
+        mBoxes->showInFront(notice.text, notice.icon);
+        return;
+    }
+    // Started hidden: the tray says it (or, without a tray, the desktop's notification).
+    mMemo->tray()->balloon(QStringLiteral("Zetto 起動時の問題"), notice.text);
+}
+
 void ZettoApplication::wireMainWindow()
 {
     TfrmMemo *m = mMemo.get();
@@ -365,6 +423,14 @@ void ZettoApplication::BalloonHintFormatChanged()
         mBalloonHints->ShowList();
 }
 
+void SetUpProgramIdentity(QCoreApplication &app)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Zetto"));
+    // No display name: on X11 Qt appends an explicit one to every window title ("予定 — Zetto"),
+    // and each window of the program shows its own caption only.
+    installJapaneseQtTranslations(app);
+}
+
 int runZetto(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -374,8 +440,7 @@ int runZetto(int argc, char *argv[])
     if (!instance.tryAcquire())
         return 0;
 
-    QApplication::setApplicationName(QStringLiteral("Zetto"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zetto"));
+    SetUpProgramIdentity(app);
     // Closing the main window hides it; the program lives on in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -406,6 +471,9 @@ int runZetto(int argc, char *argv[])
         });
 
         main->ShowAtStartUp();
+        // After the steps put off until the window is up (today's start in the run-time log), so
+        // what they find is said in the same one box.
+        QTimer::singleShot(0, &program, [&program] { program.ShowStartupNotices(); });
         rc = app.exec();
     }
     // The lock goes only after every window, and with them every file, is done with.

@@ -7,10 +7,13 @@
 // asked for (its accessor below), so start-up costs the main window alone. Work that must run from
 // start-up whether or not a window was ever opened (the reminder loop, the run-time recorder, the
 // backup clock, the balloon list) belongs in core objects owned here, never in hidden windows.
+#include <QCoreApplication>
 #include <QDate>
 #include <QObject>
 #include <QTimer>
 #include <memory>
+
+#include "platform/StartupNotices.h"
 
 namespace zt {
 
@@ -32,6 +35,7 @@ class BackUpClock;
 class BackUpEngine;
 class IBoxOpener;
 class RunTimeRecorder;
+class QtMessageBoxes;
 
 class ZettoApplication : public QObject {
     Q_OBJECT
@@ -66,6 +70,13 @@ public:
     TfrmEnv &settingsDialog();
     TfrmBackUpInfo &backUpInfoDialog();
 
+    // Problems found while starting are gathered (the main window's boxes that only inform, failed
+    // settings and run-time log writes, the hot key's notice, a data folder that cannot be
+    // written) until ShowStartupNotices, called once the main window was first shown: one box in
+    // front of it, or one tray balloon when the program starts hidden.
+    StartupNotices &startupNotices() { return mNotices; }
+    void ShowStartupNotices();
+
     // Whether a secondary window was built yet (tests check that start-up builds none).
     int builtWindowCount() const;
 
@@ -77,7 +88,13 @@ public:
 
 private:
     void wireMainWindow();
+    void checkDataFoldersWritable();
+    void warn(const QString &text);
 
+    // Declared before the main window, which uses them to the end.
+    StartupNotices mNotices;
+    std::unique_ptr<QtMessageBoxes> mBoxes;
+    std::unique_ptr<GatheringBoxes> mGatheringBoxes;
     std::unique_ptr<TfrmMemo> mMemo;
     std::unique_ptr<BalloonHintBook> mBalloonHints;
     std::unique_ptr<RunTimeRecorder> mRecorder;
@@ -99,6 +116,10 @@ private:
     std::unique_ptr<TfrmEnv> mEnv;
     std::unique_ptr<TfrmBackUpInfo> mBackUpInfo;
 };
+
+// The program's name and language, set once the application object exists: Qt's own texts in
+// Japanese, and no display name (Qt would add it to every window title).
+void SetUpProgramIdentity(QCoreApplication &app);
 
 // Program main: single instance, the program object, the message loop. Returns the exit code.
 int runZetto(int argc, char *argv[]);

@@ -11,6 +11,7 @@
 
 #include "balloon/BalloonHintBook.h"
 #include "balloon/BalloonHintEditor.h"
+#include "platform/AtomicFile.h"
 #include "platform/QtSeams.h"
 
 namespace zt {
@@ -159,7 +160,7 @@ void TfrmBalloonHintList::SaveBalloonHintList()
 {
     const WriteResult w = mBook.SaveBalloonHintList();
     if (!w.ok) {
-        mBoxes->show(mBook.FileName() + QStringLiteral(" を保存できませんでした。\r\n") + w.error
+        mBoxes->show(writeFailureText(mBook.FileName(), w)
                          + QStringLiteral("\r\n\r\n一覧の内容はそのまま使われ、次に閉じるときにもう一度保存します。"),
                      QString(), BoxIcon::Error, BoxButtons::Ok);
     }

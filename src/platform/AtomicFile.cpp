@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FileErrors.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -32,6 +34,13 @@ QByteArray encoded(const QString &path)
 QString systemText(int err)
 {
     return qt_error_string(err);
+}
+
+// A read's reason in Japanese; the number where the table has no words for it.
+QString readReason(int err)
+{
+    const QString known = fileErrorReason(err, FileAccess::Read);
+    return known.isEmpty() ? QStringLiteral("エラー番号 %1").arg(err) : known;
 }
 
 WriteResult failure(int err, const QString &what)
@@ -273,7 +282,7 @@ ReadResult readFile(const QString &path)
             r.ok = true;
             return r;
         }
-        return refuse(err, systemText(err));
+        return refuse(err, readReason(err));
     }
     // Checked before opening: opening a device or a FIFO can block or have effects of its own.
     if (S_ISDIR(st.st_mode))
@@ -283,7 +292,7 @@ ReadResult readFile(const QString &path)
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        return refuse(err, err == EACCES || err == EPERM ? QStringLiteral("読む権限がありません") : systemText(err));
+        return refuse(err, readReason(err));
     }
     // The name may have been swapped for something else between the two looks.
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -304,7 +313,7 @@ ReadResult readFile(const QString &path)
                 continue;
             const int err = errno;
             ::close(fd);
-            return refuse(err, systemText(err));
+            return refuse(err, readReason(err));
         }
         if (n == 0)
             break;
@@ -346,37 +355,25 @@ WriteResult copyFileAtomic(const QString &from, const QString &to)
 
 QString writeFailureReason(int errorCode, const QString &detail)
 {
-    switch (errorCode) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("ディスクの空き容量がありません。");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("書き込む権限がありません。");
-    case EROFS:
-        return QStringLiteral("読み取り専用です。");
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("フォルダーがありません。");
-    case EISDIR:
-        return QStringLiteral("同じ名前のフォルダーがあります。");
-    case EINVAL:
-        return QStringLiteral("通常のファイルではありません。");
-    default:
-        break;
-    }
-    const QString why = errorCode ? systemText(errorCode) : detail;
-    return why.isEmpty() ? QStringLiteral("書き込めません。") : QStringLiteral("書き込めません（%1）。").arg(why);
+    const QString known = fileErrorReason(errorCode, FileAccess::Write);
+    if (!known.isEmpty())
+        return known + QStringLiteral("。");
+    if (errorCode)
+        return QStringLiteral("書き込めません（エラー番号 %1）。").arg(errorCode);
+    // No errno: the detail is one of the program's own reasons, already in Japanese.
+    return detail.isEmpty() ? QStringLiteral("書き込めません。") : QStringLiteral("書き込めません（%1）。").arg(detail);
 }
 
 QString readFailureText(const QString &path, const ReadResult &r)
 {
     const QFileInfo fi(path);
-    QString why = r.error.isEmpty() ? systemText(r.errorCode) : r.error;
-    if (r.errorCode == EACCES || r.errorCode == EPERM)
-        why = QStringLiteral("読む権限がありません");
-    return QStringLiteral("「%1」を読み込めません。%2。\nフォルダー: %3\n\n読み込めるようになるまで、このファイルには書き込みません。")
-        .arg(fi.fileName(), why, QDir::toNativeSeparators(fi.absolutePath()));
+    // The reader's own reason is Japanese already and may say more ("フォルダーです").
+    const QString why = r.error.isEmpty() ? readReason(r.errorCode) : r.error;
+    QString text = QStringLiteral("「%1」を読み込めません。%2。\nフォルダー: %3\n\n読み込めるようになるまで、このファイルには書き込みません。")
+                       .arg(fi.fileName(), why, QDir::toNativeSeparators(fi.absolutePath()));
+    if (const QString detail = systemErrorDetail(r.errorCode); !detail.isEmpty())
+        text += QStringLiteral("\n") + detail;
+    return text;
 }
 
 QString writeFailureText(const QString &path, const WriteResult &r)
@@ -386,8 +383,40 @@ QString writeFailureText(const QString &path, const WriteResult &r)
     if (r.cancelled)
         return QStringLiteral("「%1」はほかのプログラムに変更されたため、上書きしませんでした。\nフォルダー: %2")
             .arg(fi.fileName(), folder);
-    return QStringLiteral("「%1」を保存できませんでした。%2\nフォルダー: %3")
-        .arg(fi.fileName(), writeFailureReason(r.errorCode, r.error), folder);
+    QString text = QStringLiteral("「%1」を保存できませんでした。%2\nフォルダー: %3")
+                       .arg(fi.fileName(), writeFailureReason(r.errorCode, r.error), folder);
+    if (const QString detail = systemErrorDetail(r.errorCode); !detail.isEmpty())
+        text += QStringLiteral("\n") + detail;
+    return text;
+}
+
+bool isWriteFailureIn(const QString &message, const QString &folder)
+{
+    if (!message.contains(QStringLiteral("を保存できませんでした。")))
+        return false;
+    const QString root = QDir::toNativeSeparators(QDir::cleanPath(folder));
+    const QString label = QStringLiteral("フォルダー: ");
+    const QStringList lines = QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    for (const QString &line : lines) {
+        if (!line.startsWith(label))
+            continue;
+        const QString where = line.mid(label.size());
+        if (where == root || where.startsWith(root.endsWith(u'/') ? root : root + u'/'))
+            return true;
+    }
+    return false;
+}
+
+int folderWriteError(const QString &folder)
+{
+    const QString trial = tempNameFor(QDir(folder).filePath(QStringLiteral("write-check")));
+    const QByteArray name = encoded(trial);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    ::unlink(name.constData());
+    return 0;
 }
 
 }  // namespace zt

@@ -56,6 +56,13 @@ WriteResult copyFileAtomic(const QString &from, const QString &to);
 // The Japanese message for a failed write: names the file and its folder and says why.
 QString writeFailureText(const QString &path, const WriteResult &r);
 
+// Whether a message holds writeFailureText's words for a file in folder or below it.
+bool isWriteFailureIn(const QString &message, const QString &folder);
+
+// Can files be created in folder? 0 when they can, else the errno of the attempt. Leaves nothing
+// behind (the trial file is named as a temporary of the writer, so a killed run's is swept).
+int folderWriteError(const QString &folder);
+
 // The Japanese message for a data file that exists but cannot be read: names the file and its
 // folder, says why, and that the program will not write over it.
 QString readFailureText(const QString &path, const ReadResult &r);

@@ -66,29 +66,45 @@ QWidget *visibleOwner(QWidget *owner)
 
 }  // namespace
 
-BoxAnswer QtMessageBoxes::show(const QString &text, const QString &caption, BoxIcon icon,
-                               BoxButtons buttons)
+QMessageBox *QtMessageBoxes::openOkBox(const QString &text, const QString &caption, BoxIcon icon)
 {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (m_open->contains(shown))
+        return nullptr;
+    m_open->insert(shown);
     const QString title = caption.isEmpty() ? QStringLiteral("Zetto") : caption;
+    auto *box = new QMessageBox(toIcon(icon), title, shown, QMessageBox::Ok, visibleOwner(m_owner));
+    japaneseButtons(*box);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // Told before the main window shows: kept above it, or the window that appears next would
+    // cover the message.
+    if (!box->parentWidget())
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    QObject::connect(box, &QMessageBox::finished, box, [open = m_open, shown](int) { open->remove(shown); });
+    box->open();
+    return box;
+}
 
+void QtMessageBoxes::showInFront(const QString &text, BoxIcon icon)
+{
+    if (QMessageBox *box = openOkBox(text, QString(), icon)) {
+        box->raise();
+        box->activateWindow();
+    }
+}
+
+BoxAnswer QtMessageBoxes::show(const QString &text, const QString &caption, BoxIcon icon,
+                               BoxButtons buttons)
+{
     if (buttons == BoxButtons::Ok) {
-        if (m_open->contains(shown))
-            return BoxAnswer::Ok;
-        m_open->insert(shown);
-        auto *box = new QMessageBox(toIcon(icon), title, shown, QMessageBox::Ok, visibleOwner(m_owner));
-        japaneseButtons(*box);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        // Told during start-up, before the main window shows: kept above it, or the window that
-        // appears next would cover the message.
-        if (!box->parentWidget())
-            box->setWindowFlag(Qt::WindowStaysOnTopHint);
-        QObject::connect(box, &QMessageBox::finished, box, [open = m_open, shown](int) { open->remove(shown); });
-        box->open();
+        openOkBox(text, caption, icon);
         return BoxAnswer::Ok;
     }
 
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString title = caption.isEmpty() ? QStringLiteral("Zetto") : caption;
     QMessageBox box(toIcon(icon), title, shown, toButtons(buttons), visibleOwner(m_owner));
     japaneseButtons(box);
     if (buttons == BoxButtons::OkCancel)

@@ -1,12 +1,14 @@
 #pragma once
 // The real message boxes, browser and program start behind the seams of platform/Seams.h, shared
 // by every window.
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <memory>
 
 #include "platform/Seams.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace zt {
@@ -17,11 +19,18 @@ namespace zt {
 class QtMessageBoxes : public IMessageBoxes {
 public:
     explicit QtMessageBoxes(QWidget *owner = nullptr) : m_owner(owner) {}
+    // The window the boxes belong to once it is shown (its boxes stay in front of it).
+    void setOwner(QWidget *owner) { m_owner = owner; }
     BoxAnswer show(const QString &text, const QString &caption, BoxIcon icon,
                    BoxButtons buttons) override;
+    // A box with OK that also takes the focus from the window it belongs to (what the user must
+    // read before going on, such as the problems found while starting).
+    void showInFront(const QString &text, BoxIcon icon);
 
 private:
-    QWidget *m_owner;
+    QMessageBox *openOkBox(const QString &text, const QString &caption, BoxIcon icon);
+
+    QPointer<QWidget> m_owner;
     // Shared with the open boxes, which may outlive this object at exit.
     std::shared_ptr<QSet<QString>> m_open = std::make_shared<QSet<QString>>();
 };

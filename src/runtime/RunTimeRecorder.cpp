@@ -1,6 +1,7 @@
 #include "runtime/RunTimeRecorder.h"
 
 #include "app/Globals.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 
 namespace zt {
@@ -29,7 +30,11 @@ bool RunTimeRecorder::report(const WriteResult &r)
         return true;
     }
     if (!mbFailing && mReporter) {
-        const QString text = r.error.contains(mLog.FileName()) ? r.error : writeFailureText(mLog.FileName(), r);
+        // A log that cannot be read is said as such (it is then never written over); any other
+        // failure as a failed save with its reason in Japanese.
+        const ReadResult in = readFile(mLog.FileName());
+        const QString text = in.exists && !in.ok ? readFailureText(mLog.FileName(), in)
+                                                 : writeFailureText(mLog.FileName(), r);
         mReporter(text);
     }
     mbFailing = true;

@@ -1,11 +1,16 @@
 // The program object: start-up builds the main window alone and loads the daily balloon messages,
 // which are looked up from then on whether or not their list was ever opened; the list, built on
 // first use, shows and edits that same table.
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
 #include "TempDataFolder.h"
 #include "app/Globals.h"
+#include "app/QtTranslations.h"
 #include "app/ZTApplication.h"
 #include "backup/BackUpClock.h"
 #include "backup/ZTBackUpMemo.h"
@@ -16,8 +21,22 @@
 #include <QTabWidget>
 #include "balloon/BalloonFiles.h"
 #include "balloon/BalloonHintBook.h"
+#include "backup/ZTBackUpInfo.h"
+#include "backup/ZTBackUpMemo.h"
+#include "balloon/ZTBalloonHint.h"
 #include "balloon/ZTBalloonHintList.h"
+#include "holiday/ZTHoliday.h"
+#include "holiday/ZTHolidayList.h"
+#include "memo/ZTSearch.h"
+#include "runtime/ZTDateTime.h"
+#include "runtime/ZTTerm.h"
+#include "schedule/ZTSchedule.h"
+#include "schedule/ZTScheduleList.h"
+#include "settings_dialog/ZTEnv.h"
+#include "fakes/FakeNotifier.h"
+#include "memo/ZTMain.h"
 #include "memo/ZTMainShared.h"
+#include "memo/ZTMainTray.h"
 #include "platform/TextCodec.h"
 
 using namespace zt;
@@ -30,7 +49,33 @@ private slots:
     void backUpsFromStartUp_data();
     void backUpsFromStartUp();
     void restoreFromTheDialogSurvivesARestart();
+    void startUpProblemsSaidOnce_data();
+    void startUpProblemsSaidOnce();
+    void windowsShowTheirOwnCaption();
+    void standardDialogsSpeakJapanese_data();
+    void standardDialogsSpeakJapanese();
 };
+
+namespace {
+
+QList<QMessageBox *> shownBoxes()
+{
+    QList<QMessageBox *> boxes;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            boxes << box;
+    }
+    return boxes;
+}
+
+void closeShownBoxes()
+{
+    for (QMessageBox *box : shownBoxes())
+        box->done(QMessageBox::Ok);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
 
 void TestApplication::restoreFromTheDialogSurvivesARestart()
 {
@@ -117,7 +162,8 @@ void TestApplication::backUpsFromStartUp()
 
     // The settings dialog carries the backup page.
     TfrmEnv &env = program->settingsDialog();
-    QCOMPARE(env.pages()->tabText(0), QStringLiteral("データ・バックアップ"));
+    QCOMPARE(env.pages()->tabText(5), QStringLiteral("データ・バックアップ"));
+    QVERIFY(env.pages()->widget(5)->findChild<QListWidget *>());
 }
 
 void TestApplication::balloonMessagesLoadedAtStartUp()
@@ -162,6 +208,134 @@ void TestApplication::balloonMessagesLoadedAtStartUp()
     program_.reset();
     QCOMPARE(decodeText(test::readRaw(folder.path(QStringLiteral("BalloonHint.dat")))).text,
              QStringLiteral("/ メモ\r\n0,0900,朝礼\r\n1,1201,お茶の時間\r\n1,1800,帰る\r\n"));
+}
+
+// Data files in the way at start-up (a folder where a file belongs): every problem is said, all in
+// one box parented to the main window and in front of it, shown only after the window; or, when
+// the program starts hidden, in one tray balloon.
+void TestApplication::startUpProblemsSaidOnce_data()
+{
+    QTest::addColumn<QStringList>("folders");  // folders made where these files belong
+    QTest::addColumn<bool>("hidden");          // REG_ZettoHide = 1
+
+    const QStringList three{QStringLiteral("zetto5.zte"), QStringLiteral("Holiday.dat"), QStringLiteral("Schedule.dat")};
+    QTest::newRow("shown") << three << false;
+    QTest::newRow("started hidden") << three << true;
+    QTest::newRow("one memo file") << QStringList{QStringLiteral("zetto.zte")} << false;
+    QTest::newRow("nothing wrong") << QStringList{} << false;
+}
+
+void TestApplication::startUpProblemsSaidOnce()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(bool, hidden);
+    TempDataFolder folder(hidden ? QByteArray("[Zetto]\r\nHide=1\r\n") : QByteArray());
+    for (const QString &name : folders)
+        QVERIFY(QDir().mkdir(folder.path(name)));
+
+    auto program = std::make_unique<ZettoApplication>();
+    QCoreApplication::processEvents();
+    // Nothing is shown while the program starts: the main window would come up over it.
+    QVERIFY(shownBoxes().isEmpty());
+    FakeNotifier balloons;
+    program->memo().tray()->setFallbackNotifier(&balloons);
+    program->memo().ShowAtStartUp();
+    program->ShowStartupNotices();
+    QCoreApplication::processEvents();
+
+    // Off X11 the show/hide key cannot work, and the program says so while starting: one more.
+    QStringList problems = folders;
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        problems << QStringLiteral("表示/非表示は使えません");
+    const QList<QMessageBox *> boxes = shownBoxes();
+    QString said;
+    if (hidden) {
+        QVERIFY(boxes.isEmpty());
+        QCOMPARE(balloons.balloons.size(), problems.isEmpty() ? 0 : 1);
+        said = balloons.balloons.value(0);
+    } else {
+        QVERIFY(balloons.balloons.isEmpty());
+        QCOMPARE(boxes.size(), problems.isEmpty() ? 0 : 1);
+        if (!boxes.isEmpty()) {
+            QMessageBox *box = boxes.first();
+            QCOMPARE(box->parentWidget(), &program->memo());
+            QCOMPARE(QApplication::activeWindow(), box);
+            said = box->text();
+        }
+    }
+    for (const QString &problem : problems)
+        QVERIFY2(said.contains(problem), qPrintable(problem + QStringLiteral(" not in:\n") + said));
+    QCOMPARE(said.contains(QStringLiteral("起動中に %1 件の問題").arg(problems.size())), problems.size() > 1);
+
+    // From now on a problem is told at once.
+    closeShownBoxes();
+    program->memo().tray()->setFallbackNotifier(nullptr);
+    program.reset();
+    QVERIFY(shownBoxes().isEmpty());
+}
+
+// Every window shows its own caption; Qt adds an explicitly set display name of the program after
+// every title on X11 ("休日一覧 — Zetto"), so none may be set.
+void TestApplication::windowsShowTheirOwnCaption()
+{
+    TempDataFolder folder;
+    SetUpProgramIdentity(*qApp);
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Zetto"));
+    // The display name follows the application name only while none was set explicitly.
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    const bool displayNameSet = QGuiApplication::applicationDisplayName() != QStringLiteral("probe");
+    QCoreApplication::setApplicationName(QStringLiteral("Zetto"));
+    QVERIFY(!displayNameSet);
+
+    ZettoApplication program;
+    const auto built = [](auto &w) { return static_cast<QWidget *>(&w); };
+    const QList<QWidget *> windows{&program.memo(),
+               built(program.dateTimeWindow()),
+               built(program.termDialog()),
+               built(program.scheduleList()),
+               built(program.scheduleEditor()),
+               built(program.holidayList()),
+               built(program.holidayEditor()),
+               built(program.balloonHintEditor()),
+               built(program.balloonHintList()),
+               built(program.searchWindow()),
+               built(program.backUpMemoWindow()),
+               built(program.settingsDialog()),
+               built(program.backUpInfoDialog())};
+    QCOMPARE(program.builtWindowCount(), 12);
+    for (QWidget *w : windows) {
+        const QString title = w->windowTitle();
+        QVERIFY2(title == QStringLiteral("Zetto")
+                     || (!title.endsWith(QStringLiteral("Zetto")) && !title.contains(QStringLiteral(" — "))),
+                 qPrintable(w->objectName() + QStringLiteral(": ") + title));
+    }
+}
+
+// Qt's own texts are Japanese: the standard buttons of dialog button boxes (file, font and colour
+// dialogs use them) and of message boxes.
+void TestApplication::standardDialogsSpeakJapanese_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("save") << int(QDialogButtonBox::Save) << QStringLiteral("保存");
+    QTest::newRow("cancel") << int(QDialogButtonBox::Cancel) << QStringLiteral("キャンセル");
+    QTest::newRow("open") << int(QDialogButtonBox::Open) << QStringLiteral("開く");
+}
+
+void TestApplication::standardDialogsSpeakJapanese()
+{
+    QFETCH(int, button);
+    QFETCH(QString, text);
+    QVERIFY2(QFile::exists(qtTranslationsFolder() + QStringLiteral("/qtbase_ja.qm")),
+             "Qt's Japanese catalogue is missing: install qt6-translations-l10n");
+    static const bool once = (SetUpProgramIdentity(*qApp), true);
+    Q_UNUSED(once);
+    const auto which = QDialogButtonBox::StandardButton(button);
+    QDialogButtonBox box{which};
+    QVERIFY2(box.button(which)->text().startsWith(text), qPrintable(box.button(which)->text()));
+    QMessageBox question(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+    QVERIFY2(question.button(QMessageBox::Yes)->text().startsWith(QStringLiteral("はい")),
+             qPrintable(question.button(QMessageBox::Yes)->text()));
 }
 
 QTEST_MAIN(TestApplication)

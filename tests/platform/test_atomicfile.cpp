@@ -97,6 +97,7 @@ private slots:
     void copyRefusesSpecialFiles();
     void failureText_data();
     void failureText();
+    void readerReasonsAreJapanese();
 };
 
 void TestAtomicFile::fullDisk_data()
@@ -379,28 +380,64 @@ void TestAtomicFile::copyRefusesSpecialFiles()
 void TestAtomicFile::failureText_data()
 {
     QTest::addColumn<int>("errorCode");
+    QTest::addColumn<bool>("writing");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("full") << ENOSPC << "空き容量がありません";
-    QTest::newRow("quota") << EDQUOT << "空き容量がありません";
-    QTest::newRow("no permission") << EACCES << "書き込む権限がありません";
-    QTest::newRow("not permitted") << EPERM << "書き込む権限がありません";
-    QTest::newRow("read-only") << EROFS << "読み取り専用です";
-    QTest::newRow("no folder") << ENOENT << "フォルダーがありません";
-    QTest::newRow("folder in the way") << EISDIR << "フォルダー";
-    QTest::newRow("other") << EIO << QStringLiteral("書き込めません（%1）").arg(qt_error_string(EIO));
+    QTest::newRow("full") << ENOSPC << true << "空き容量がありません";
+    QTest::newRow("quota") << EDQUOT << true << "空き容量がありません";
+    QTest::newRow("no permission") << EACCES << true << "書き込む権限がありません";
+    QTest::newRow("not permitted") << EPERM << true << "書き込む権限がありません";
+    QTest::newRow("read-only") << EROFS << true << "読み取り専用";
+    QTest::newRow("no folder") << ENOENT << true << "フォルダーがありません";
+    QTest::newRow("folder in the way") << EISDIR << true << "同じ名前のフォルダーがあります";
+    QTest::newRow("device error") << EIO << true << "ディスクの読み書きでエラーが起きました";
+    QTest::newRow("name too long") << ENAMETOOLONG << true << "長すぎます";
+    QTest::newRow("exists") << EEXIST << true << "同じ名前のファイルがすでにあります";
+    QTest::newRow("busy") << ETXTBSY << true << "ほかのプログラムが使用中です";
+    QTest::newRow("unknown to the table") << ECHILD << true << QStringLiteral("エラー番号 %1").arg(ECHILD);
+    QTest::newRow("read: no permission") << EACCES << false << "読む権限がありません";
+    QTest::newRow("read: device error") << EIO << false << "ディスクの読み書きでエラーが起きました";
+    QTest::newRow("read: unknown") << ECHILD << false << QStringLiteral("エラー番号 %1").arg(ECHILD);
 }
 
+// The message says why in Japanese; the system's English text is only its last line, a detail.
 void TestAtomicFile::failureText()
 {
     QFETCH(int, errorCode);
+    QFETCH(bool, writing);
     QFETCH(QString, reason);
-    WriteResult r;
-    r.errorCode = errorCode;
-    r.error = "detail";
-    const QString text = writeFailureText("/home/user/Zetto/zetto.zte", r);
+    const QString path = "/home/user/Zetto/zetto.zte";
+    QString text;
+    if (writing) {
+        WriteResult r;
+        r.errorCode = errorCode;
+        r.error = "rename /home/user/Zetto/zetto.zte: " + qt_error_string(errorCode);
+        text = writeFailureText(path, r);
+    } else {
+        ReadResult r;
+        r.exists = true;
+        r.errorCode = errorCode;
+        r.error = readFile(path + "/none").error;  // what the reader says: never English
+        text = readFailureText(path, r);
+    }
     QVERIFY2(text.contains(reason), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("「zetto.zte」")));
     QVERIFY(text.contains(QStringLiteral("/home/user/Zetto")));
+    QStringList lines = text.split(u'\n');
+    QCOMPARE(lines.takeLast(), QStringLiteral("（詳細: %1）").arg(qt_error_string(errorCode)));
+    QString body = lines.join(u'\n');
+    body.remove(QStringLiteral("zetto.zte")).remove(QStringLiteral("/home/user/Zetto"));
+    QVERIFY2(!body.contains(QRegularExpression("[A-Za-z]")), qPrintable(body));
+}
+
+// A reader's own reason is Japanese too, ready for a message.
+void TestAtomicFile::readerReasonsAreJapanese()
+{
+    QTemporaryDir tmp;
+    const QString tooLong = tmp.filePath(QString(300, u'a'));
+    const ReadResult r = readFile(tooLong + "/x");
+    QVERIFY(!r.ok);
+    QCOMPARE(r.errorCode, ENAMETOOLONG);
+    QVERIFY2(!r.error.contains(QRegularExpression("[A-Za-z]")), qPrintable(r.error));
 }
 
 QTEST_APPLESS_MAIN(TestAtomicFile)

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+
 #include "app/Globals.h"
 #include "fakes/FakeClock.h"
 #include "runtime/RunTimeRecorder.h"
@@ -49,6 +51,7 @@ private slots:
     void unchangedValuesAreNotWritten();
     void handEditKeptBetweenTicks();
     void unreadableLogIsNeverWrittenOver();
+    void fullDiskKeepsTheOldLog_data();
     void fullDiskKeepsTheOldLog();
     void memoStaysOneLine_data();
     void memoStaysOneLine();
@@ -219,27 +222,40 @@ void TestRunTimeLog::unreadableLogIsNeverWrittenOver()
         recorder.Timer1Timer();
     }
     QCOMPARE(problems.size(), 1);
-    QVERIFY(problems[0].contains(QStringLiteral("zetto.zdt")));
+    QVERIFY(problems[0].contains(QStringLiteral("「zetto.zdt」を読み込めません")));
     QVERIFY(QFileInfo(logPath()).isDir());
 }
 
-// A full disk: the old log keeps its bytes, the user is told once; once there is room again the
-// waiting values are written.
+// A full disk (or a write refused at the last step): the old log keeps its bytes, the user is
+// told once, why in Japanese; once the write can go through again the waiting values are written.
+void TestRunTimeLog::fullDiskKeepsTheOldLog_data()
+{
+    QTest::addColumn<int>("freeBytes");
+    QTest::addColumn<int>("renameError");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk") << 10 << 0 << QStringLiteral("ディスクの空き容量がありません");
+    QTest::newRow("no permission") << -1 << EACCES << QStringLiteral("書き込む権限がありません");
+}
+
 void TestRunTimeLog::fullDiskKeepsTheOldLog()
 {
+    QFETCH(int, freeBytes);
+    QFETCH(int, renameError);
+    QFETCH(QString, reason);
     RunTimeRecorder recorder(logPath());
     QStringList problems;
     recorder.SetProblemReporter([&](const QString &s) { problems << s; });
     mClock.set(at(2024, 5, 15, 8, 30));
     recorder.RecordRunTime(false);
     const QByteArray good = readAll(logPath());
-    setAtomicWriteFaultsForTest({10, 0, 0});
+    setAtomicWriteFaultsForTest({freeBytes, 0, renameError});
     for (int i = 0; i < 3; ++i) {
         mClock.advanceMs(RunTimeRecorder::kIntervalMs);
         recorder.Timer1Timer();
         QCOMPARE(readAll(logPath()), good);
     }
     QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems[0].startsWith(QStringLiteral("「zetto.zdt」を保存できませんでした。") + reason), qPrintable(problems[0]));
     setAtomicWriteFaultsForTest({});
     mClock.advanceMs(RunTimeRecorder::kIntervalMs);
     recorder.Timer1Timer();

@@ -6,7 +6,8 @@ set(ZETTO_ICON_SIZES 16 22 24 32 48 64 128 256)
 
 install(TARGETS zetto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 add_subdirectory(${CMAKE_SOURCE_DIR}/data ${CMAKE_BINARY_DIR}/data)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Debian names the folder after the package.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zetto)
 
 set(CPACK_PACKAGE_NAME zetto)
 set(CPACK_PACKAGE_VENDOR "The Zetto developers")

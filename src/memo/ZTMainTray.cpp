@@ -304,7 +304,8 @@ void TrayController::N3Click()
 
 void TrayController::balloon(const QString &title, const QString &text)
 {
-    if (trayAvailable() && m_icon->isVisible()) {
+    // A tray that cannot show messages would swallow the reminder: the fallback shows it instead.
+    if (trayAvailable() && m_icon->isVisible() && QSystemTrayIcon::supportsMessages()) {
         QString lines = text;
         lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         m_icon->showMessage(title, lines, QSystemTrayIcon::Information);

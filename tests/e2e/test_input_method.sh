@@ -12,10 +12,7 @@ e2e_setup
 keep_shots() { [ -n "${E2E_KEEP_SHOTS:-}" ] && cp "$E2E_DIR"/*.png "$E2E_KEEP_SHOTS"/ 2>/dev/null; return 0; }
 fail() { keep_shots; e2e_fail "$@"; }
 
-dbus-daemon --session --nofork --print-address=3 3>"$E2E_DIR/bus" 2>/dev/null &
-E2E_PIDS+=($!)
-for i in $(seq 50); do [ -s "$E2E_DIR/bus" ] && break; sleep 0.1; done
-export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_DIR/bus")
+e2e_private_bus
 # The engine is a Python program started by the daemon: Debian's python3 must come first.
 export PATH=/usr/bin:$PATH GSETTINGS_BACKEND=memory
 ibus-daemon --xim=false --emoji-extension=disable --replace >"$E2E_DIR/ibus.log" 2>&1 &

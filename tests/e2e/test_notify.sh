@@ -15,17 +15,6 @@ e2e_setup
 # Its name holds what a markup-reading service would swallow.
 printf '\xef\xbb\xbf202405151202,01,0,0,0,20240515,A&B <会議>,\r\n' > "$E2E_APP/Schedule.dat"
 
-start_bus() {
-  local addr="$E2E_DIR/bus-address"
-  rm -f "$addr"
-  dbus-daemon --session --nofork --print-address=3 3>"$addr" 2>/dev/null &
-  E2E_PIDS+=($!)
-  local i
-  for i in $(seq 50); do [ -s "$addr" ] && break; sleep 0.1; done
-  [ -s "$addr" ] || e2e_fail "dbus-daemon did not start"
-  export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$addr")
-}
-
 start_service() {
   local log=$1; shift
   : >"$log"
@@ -55,9 +44,9 @@ run_case() {
   local log="$E2E_DIR/$case.jsonl"
   case $case in
     service)
-      start_bus; start_service "$log" ;;
+      e2e_private_bus; start_service "$log" ;;
     broken-service)
-      start_bus; start_service "$log" --fail ;;
+      e2e_private_bus; start_service "$log" --fail ;;
     no-bus)
       export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_DIR/no-such-bus" ;;
   esac

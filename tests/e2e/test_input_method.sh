@@ -83,6 +83,14 @@ sleep 0.5
 read -r x2 y2 <<<"$(candidates)" || fail "no candidate window on the lower line"
 e2e_shot "$E2E_DIR/candidates2.png"
 xdotool key Return
+# The commit travels through the daemon and the engine: once the candidate window is gone the
+# engine has taken the key; a moment more lets the program take the text.
+for i in $(seq 100); do
+  [ "$(xdotool search --onlyvisible --class ibus-ui-gtk3 2>/dev/null | while read -r w; do
+        xwininfo -id "$w" | awk '/^ *Height:/ {print $NF}'; done | awk '$1 > 40' | wc -l)" -eq 0 ] && break
+  sleep 0.1
+done
+sleep 2
 e2e_log "candidate window at $x1,$y1 then $x2,$y2 (main window $WX,$WY ${WW}x$WH)"
 [ "$x1" -ge "$WX" ] && [ "$x1" -le $((WX + WW / 2)) ] && [ "$y1" -ge "$WY" ] && [ "$y1" -le $((WY + WH / 2)) ] \
   || fail "candidate window not at the caret in the memo"

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -28,6 +29,7 @@
 #include "platform/Clock.h"
 #include "platform/AtomicFile.h"
 #include "platform/HotKeyService.h"
+#include "platform/InstanceChannel.h"
 #include "platform/QtSeams.h"
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
@@ -431,16 +433,54 @@ void SetUpProgramIdentity(QCoreApplication &app)
     installJapaneseQtTranslations(app);
 }
 
+namespace {
+
+// How long a later start waits for the running program to answer (it may be busy starting).
+constexpr int kAskRunningMs = 5000;
+
+// The installed theme's icon where there is one, else the PNGs built into the program.
+QIcon programIcon()
+{
+    QIcon own;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        own.addFile(QStringLiteral(":/icons/%1/io.github.zetto.Zetto.png").arg(size), QSize(size, size));
+    return QIcon::fromTheme(QStringLiteral("io.github.zetto.Zetto"), own);
+}
+
+// A later start asked for the window: shown from the tray or the task bar, raised and given the
+// focus; a dialog the user left open over it comes along on top.
+void bringForward(TfrmMemo *main)
+{
+    main->tray()->ShowMainWindow();
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+}  // namespace
+
 int runZetto(int argc, char *argv[])
 {
     QApplication app(argc, argv);
 
-    // A second start ends at once and silently, touching no file.
+    // A second start asks the running program to show its window, then ends, touching no file.
     SingleInstance instance;
-    if (!instance.tryAcquire())
+    if (!instance.tryAcquire()) {
+        askRunningInstanceToShow(instance.socketPath(), kAskRunningMs);
         return 0;
+    }
+    // Listening before the windows are built: a start during ours waits in the socket's queue.
+    // Without the socket later starts end as they did before; nothing else changes.
+    InstanceServer door(instance.socketPath());
+    QString sDoorError;
+    if (!door.listen(&sDoorError))
+        qWarning("Zetto: later starts cannot reach this one: %s", qUtf8Printable(sDoorError));
 
     SetUpProgramIdentity(app);
+    // The window class (and so the desktop entry's StartupWMClass) comes from the name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zetto.Zetto"));
+    QApplication::setWindowIcon(programIcon());
     // Closing the main window hides it; the program lives on in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -469,6 +509,8 @@ int runZetto(int argc, char *argv[])
             gbSessionEnding = true;
             main->close();
         });
+
+        QObject::connect(&door, &InstanceServer::showRequested, main, [main] { bringForward(main); });
 
         main->ShowAtStartUp();
         // After the steps put off until the window is up (today's start in the run-time log), so

@@ -16,6 +16,7 @@
 #include "platform/HotKeyService.h"
 #include "platform/HotKeyX11.h"
 #include "platform/TrayPresenceX11.h"
+#include "settings/AutoStartSetting.h"
 #include "settings/ZTIniFile.h"
 
 namespace zt {
@@ -84,8 +85,16 @@ TrayController::TrayController(QWidget *window, IHotKeyBackend *backend, QObject
     m_menu = std::make_unique<QMenu>();
     m_N1 = m_menu->addAction(CaptionN1());
     m_menu->addSeparator();
+    // Starting with the session, until the settings dialog offers it too. What the menu shows is
+    // read from the autostart entry each time, since a desktop tool may change it.
+    m_AutoStart = m_menu->addAction(QStringLiteral("ログイン時に起動(&A)"));
+    m_AutoStart->setCheckable(true);
     m_N3 = m_menu->addAction(QStringLiteral("終了(&X)"));
-    connect(m_menu.get(), &QMenu::aboutToShow, this, [this] { m_N1->setText(CaptionN1()); });
+    connect(m_menu.get(), &QMenu::aboutToShow, this, [this] {
+        m_N1->setText(CaptionN1());
+        m_AutoStart->setChecked(ReadAutoStart());
+    });
+    connect(m_AutoStart, &QAction::triggered, this, &TrayController::AutoStartClick);
     connect(m_N1, &QAction::triggered, this, &TrayController::N1Click);
     connect(m_N3, &QAction::triggered, this, &TrayController::N3Click);
 
@@ -296,6 +305,20 @@ QString TrayController::CaptionN1() const
 
 void TrayController::N1Click() { ToggleMainWindow(); }
 
+void TrayController::AutoStartClick(bool bOn)
+{
+    QString sError;
+    if (!WriteAutoStart(bOn, &sError)) {
+        m_AutoStart->setChecked(!bOn);
+        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Zetto"), sError, QMessageBox::Ok);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setAttribute(Qt::WA_QuitOnClose, false);
+        box->open();
+        return;
+    }
+    m_AutoStart->setChecked(bOn);
+}
+
 void TrayController::N3Click()
 {
     gbExitRequested = true;
@@ -305,7 +328,8 @@ void TrayController::N3Click()
 
 void TrayController::balloon(const QString &title, const QString &text)
 {
-    if (trayAvailable() && m_icon->isVisible()) {
+    // A tray that cannot show messages would swallow the reminder: the fallback shows it instead.
+    if (trayAvailable() && m_icon->isVisible() && QSystemTrayIcon::supportsMessages()) {
         QString lines = text;
         lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         m_icon->showMessage(title, lines, QSystemTrayIcon::Information);

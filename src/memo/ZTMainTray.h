@@ -59,6 +59,8 @@ public:
     QString CaptionN1() const;
     void N1Click();
     void N3Click();
+    // The checkable "start with the session" item: writes or removes the autostart entry.
+    void AutoStartClick(bool bOn);
 
     // Tells the user something once (the caller decides what is worth saying): a balloon from
     // the tray icon, or a small window where there is no tray. Also written to stderr.
@@ -85,6 +87,7 @@ public:
     QMenu *trayMenu() const { return m_menu.get(); }
     QAction *actionN1() const { return m_N1; }
     QAction *actionN3() const { return m_N3; }
+    QAction *actionAutoStart() const { return m_AutoStart; }
     bool isAnimating() const;
 
 private:
@@ -99,6 +102,7 @@ private:
     std::unique_ptr<QMenu> m_menu;
     QAction *m_N1 = nullptr;
     QAction *m_N3 = nullptr;
+    QAction *m_AutoStart = nullptr;
     QVariantAnimation *m_anim = nullptr;
     bool m_bHiding = false;          // the closing animation runs
     void LookAtTraySoon();

@@ -21,6 +21,13 @@ SingleInstance::SingleInstance(const QString &folder)
 
 SingleInstance::~SingleInstance() { release(); }
 
+QString SingleInstance::socketPath() const
+{
+    QString path = m_path;
+    path.chop(int(qstrlen(".lock")));
+    return path + QStringLiteral(".socket");
+}
+
 bool SingleInstance::tryAcquire()
 {
     if (m_lock->isLocked())

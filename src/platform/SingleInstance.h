@@ -15,6 +15,8 @@ public:
     bool tryAcquire();
     void release();
     QString lockPath() const { return m_path; }
+    // Where the holder of the lock listens for later starts (see InstanceChannel.h).
+    QString socketPath() const;
 
 private:
     QString m_path;

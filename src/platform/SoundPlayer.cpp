@@ -14,7 +14,12 @@ QtSoundPlayer::~QtSoundPlayer() = default;
 
 QString QtSoundPlayer::modulePath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/") + QLatin1String(kSoundModuleName);
+    // Beside the program in a build or a copy; under lib/zetto when installed (bin/../lib/zetto).
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString beside = dir + QStringLiteral("/") + QLatin1String(kSoundModuleName);
+    if (QFileInfo::exists(beside))
+        return beside;
+    return dir + QStringLiteral("/../lib/zetto/") + QLatin1String(kSoundModuleName);
 }
 
 void QtSoundPlayer::play(const QString &path)

@@ -456,8 +456,10 @@ constexpr int REG_BackUpWeek = 450;
 constexpr int REG_ShowDiary = 451;
 constexpr int REG_DiaryHeight = 452;
 constexpr int REG_ShowAnimation = 453;
+// Linux: start with the session (the autostart entry exists). Mirrors the entry, which wins.
+constexpr int REG_AutoStart = 454;
 
 constexpr int kSettingFirst = 1;
-constexpr int kSettingLast = 453;
+constexpr int kSettingLast = 454;
 
 }  // namespace zt

@@ -472,11 +472,12 @@ constexpr RawSetting kCatalog[] = {
     {451, "REG_ShowDiary", "Diary", "Show", "日記表示", 1, "", 1},
     {452, "REG_DiaryHeight", "Diary", "Height", "日記の高さ", 1, "", 135},
     {453, "REG_ShowAnimation", "Zetto", "Animation", "画面を開く時にアニメーション表示しない", 1, "", 0},
+    {454, "REG_AutoStart", "Zetto", "AutoStart", "ログイン時にZettoを起動する", 1, "", 0},
 };
 
-constexpr int kLastSetting = 453;
+constexpr int kLastSetting = 454;
 
-static_assert(sizeof(kCatalog) / sizeof(kCatalog[0]) == 452);
+static_assert(sizeof(kCatalog) / sizeof(kCatalog[0]) == 453);
 
 // Indexed by number; an entry of kind skNone is a hole (0 and 422).
 using Table = std::array<SettingDef, kLastSetting + 1>;

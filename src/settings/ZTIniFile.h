@@ -19,7 +19,7 @@ struct SettingDef {
     qint32 nDefault = 0;
 };
 
-// Catalog lookup: false and an empty entry for numbers outside the catalog (0, 422, <0, >453).
+// Catalog lookup: false and an empty entry for numbers outside the catalog (0, 422, <0, >454).
 bool LookupSetting(int nNo, SettingDef &def);
 
 // The integer reading of a stored value: blanks trimmed, a leading "0x"/"0X" (with something after

@@ -125,3 +125,14 @@ e2e_wait_gone() {
   done
   return 1
 }
+
+# Starts a session bus of the test's own (dbus-daemon) and points DBUS_SESSION_BUS_ADDRESS at it,
+# so nothing the program says on the bus reaches the machine's desktop.
+e2e_private_bus() {
+  local addr="$E2E_DIR/bus-address.$RANDOM" i
+  dbus-daemon --session --nofork --print-address=3 3>"$addr" 2>/dev/null &
+  E2E_PIDS+=($!)
+  for i in $(seq 50); do [ -s "$addr" ] && break; sleep 0.1; done
+  [ -s "$addr" ] || e2e_fail "dbus-daemon did not start"
+  export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$addr")
+}

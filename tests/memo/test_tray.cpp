@@ -78,6 +78,8 @@ private slots:
     void trayComingAndGoing();
     void alwaysOnTop_data();
     void alwaysOnTop();
+    void autoStartItem_data();
+    void autoStartItem();
 
 private:
     void writeIni(const QByteArray &text);
@@ -103,6 +105,8 @@ void TestTray::init()
     gnPauseKeyKind = 1;
     gnPauseKeySeconds = 1;
     gdtLastPauseKey = QDateTime();
+    // The autostart entry goes to this test's folder, never the user's.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("config"))));
 }
 
 void TestTray::cleanup()
@@ -326,8 +330,9 @@ void TestTray::trayMenu()
     emit m_tray->trayMenu()->aboutToShow();
     QCOMPARE(m_tray->actionN1()->text(), QStringLiteral("非表示(&H)  2Shift"));
     QCOMPARE(m_tray->actionN3()->text(), QStringLiteral("終了(&X)"));
-    QCOMPARE(m_tray->trayMenu()->actions().size(), 3);
+    QCOMPARE(m_tray->trayMenu()->actions().size(), 4);
     QVERIFY(m_tray->trayMenu()->actions().at(1)->isSeparator());
+    QCOMPARE(m_tray->trayMenu()->actions().at(2), m_tray->actionAutoStart());
 
     m_tray->actionN1()->trigger();
     QVERIFY(!m_window->isVisible());
@@ -458,6 +463,56 @@ void TestTray::alwaysOnTop()
     QVERIFY(!m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(iniValue(QStringLiteral("Top")), QStringLiteral("0"));
     QCOMPARE(m_window->isVisible(), shown);
+}
+
+void TestTray::autoStartItem_data()
+{
+    QTest::addColumn<QByteArray>("entryBefore");  // "-": none; "folder blocked": a file in its folder's place
+    QTest::addColumn<bool>("checkedOnOpen");
+    QTest::addColumn<bool>("click");             // what the click asks for
+    QTest::addColumn<bool>("entryAfter");
+    QTest::addColumn<QString>("stored");          // AutoStart= in the settings file, "" when absent
+
+    const QByteArray ours = "[Desktop Entry]\nType=Application\nName=Zetto\nExec=zetto\n";
+    QTest::newRow("off, switched on") << QByteArray("-") << false << true << true << "1";
+    QTest::newRow("on, switched off") << ours << true << false << false << "0";
+    QTest::newRow("off by the desktop, switched on") << ours + "Hidden=true\n" << false << true << true << "1";
+    QTest::newRow("folder cannot be made") << QByteArray("folder blocked") << false << true << false << "";
+}
+
+void TestTray::autoStartItem()
+{
+    QFETCH(QByteArray, entryBefore);
+    QFETCH(bool, checkedOnOpen);
+    QFETCH(bool, click);
+    QFETCH(bool, entryAfter);
+    QFETCH(QString, stored);
+    const QString config = m_dir->filePath(QStringLiteral("config"));
+    const QString entry = config + QStringLiteral("/autostart/io.github.zetto.Zetto.desktop");
+    QVERIFY(QDir().mkpath(config));
+    if (entryBefore == "folder blocked") {
+        QVERIFY(writeFileAtomic(config + QStringLiteral("/autostart"), "a file, not a folder"));
+    } else if (entryBefore != "-") {
+        QVERIFY(QDir().mkpath(config + QStringLiteral("/autostart")));
+        QVERIFY(writeFileAtomic(entry, entryBefore));
+    }
+    makeTray(true);
+
+    emit m_tray->trayMenu()->aboutToShow();
+    QAction *item = m_tray->actionAutoStart();
+    QVERIFY(item->isCheckable());
+    QCOMPARE(item->isChecked(), checkedOnOpen);
+    item->trigger();
+    QCOMPARE(item->isChecked(), entryAfter);
+    QCOMPARE(QFileInfo(entry).isFile(), entryAfter);
+    if (entryAfter)
+        QVERIFY(readFileBytes(entry).contains("\nExec=" + QCoreApplication::applicationFilePath().toUtf8() + '\n'));
+    QCOMPARE(iniValue(QStringLiteral("AutoStart")), stored);
+    // A failure is said, and says where.
+    const bool failed = entryAfter != click;
+    QCOMPARE(noticeBoxes().size(), failed ? 1 : 0);
+    if (failed)
+        QVERIFY(noticeBoxes().first()->text().contains(config));
 }
 
 QTEST_MAIN(TestTray)

@@ -58,7 +58,7 @@ void TestSettingsCatalog::countsPerKind()
             QVERIFY(!d.sComment.isEmpty());
         }
     }
-    QCOMPARE(counts[skInteger], 337);
+    QCOMPARE(counts[skInteger], 338);
     QCOMPARE(counts[skString], 53);
     QCOMPARE(counts[skFont], 62);
 }
@@ -68,7 +68,7 @@ void TestSettingsCatalog::failedLookups_data()
     QTest::addColumn<int>("number");
     QTest::newRow("0") << 0;
     QTest::newRow("422") << 422;
-    QTest::newRow("454") << 454;
+    QTest::newRow("455") << 455;
     QTest::newRow("-1") << -1;
     QTest::newRow("min") << std::numeric_limits<int>::min();
     QTest::newRow("max") << std::numeric_limits<int>::max();
@@ -153,6 +153,7 @@ void TestSettingsCatalog::entries_data()
     row(435, "REG_MultiLineMemo", "MultiLine", "Memo", 1, "", 0, "表示メモが1 列で収まりきらない時は複数の行で表示");
     row(450, "REG_BackUpWeek", "BackUp", "Weekday", 1, "", 1, "データバックアップの週");
     row(453, "REG_ShowAnimation", "Zetto", "Animation", 1, "", 0, "画面を開く時にアニメーション表示しない");
+    row(454, "REG_AutoStart", "Zetto", "AutoStart", 1, "", 0, "ログイン時にZettoを起動する");
 }
 
 void TestSettingsCatalog::entries()
@@ -227,7 +228,7 @@ void TestSettingsCatalog::uniqueIdsAndPlaces()
 {
     QSet<QString> ids, places, fontSections, keyedSections;
     int defined = 0;
-    for (int n = 1; n <= 453; ++n) {
+    for (int n = 1; n <= 454; ++n) {
         SettingDef d;
         if (!LookupSetting(n, d))
             continue;
@@ -246,7 +247,7 @@ void TestSettingsCatalog::uniqueIdsAndPlaces()
             keyedSections.insert(d.sSection.toLower());
         }
     }
-    QCOMPARE(defined, 452);
+    QCOMPARE(defined, 453);
     // A font owns its section: no other setting may put a key there.
     QVERIFY(!fontSections.intersects(keyedSections));
 }
@@ -264,7 +265,7 @@ void TestSettingsCatalog::idConstantsMatchTheCatalog()
         QCOMPARE(lookup(m.captured(2).toInt()).sId, m.captured(1));
         ++seen;
     }
-    QCOMPARE(seen, 452);
+    QCOMPARE(seen, 453);
     QCOMPARE(REG_ShowTabName, 146);
     QCOMPARE(REG_EnvFontMemo29, 40);
     QCOMPARE(REG_PCItem00Width, 371);

@@ -182,7 +182,7 @@ void TestSettingsStore::wrongKindOrNumber()
     put("[Sound]\r\nBalloonHint=5\r\n");
     const QByteArray before = fileBytes();
     SettingsStore s(path());
-    for (int n : {0, 422, 454, -1}) {
+    for (int n : {0, 422, 455, -1}) {
         QCOMPARE(s.ReadSettingInteger(n), 0);
         QCOMPARE(s.ReadSettingString(n), QString());
         FontSpec f{1, QStringLiteral("x"), 2, 3};

@@ -47,6 +47,28 @@ namespace zt {
 
 namespace {
 
+// Boxes of the clocks that only inform: while the program starts they join the start-up notices
+// (a missed backup is made then, and a box of its own would open behind the main window).
+class StartupAwareBoxOpener : public IBoxOpener {
+public:
+    explicit StartupAwareBoxOpener(StartupNotices &notices) : mNotices(notices) {}
+    void open(const QString &text, const QString &caption, BoxIcon icon, BoxButtons buttons,
+              std::function<void(BoxAnswer)> done) override
+    {
+        if (mNotices.gathering() && buttons == BoxButtons::Ok) {
+            mNotices.add(text, icon);
+            if (done)
+                done(BoxAnswer::Ok);
+            return;
+        }
+        mBoxes.open(text, caption, icon, buttons, std::move(done));
+    }
+
+private:
+    QtBoxOpener mBoxes;
+    StartupNotices &mNotices;
+};
+
 // Ends the message loop once the main window's close went through (the tray's exit or the end of
 // the session); a refused close only hid the window.
 class CloseWatcher : public QObject {
@@ -141,7 +163,7 @@ ZettoApplication::ZettoApplication()
     backUpSources.memoBytes = [m = mMemo.get()](int n, QByteArray *bytes) { return m->store().FileBytes(n, bytes); };
     backUpSources.tabName = [](int n) { return ReadSettingString(REG_ShowTabName + n); };
     mBackUpEngine = std::make_unique<BackUpEngine>(backUpSources);
-    mBackUpBoxes = std::make_unique<QtBoxOpener>();
+    mBackUpBoxes = std::make_unique<StartupAwareBoxOpener>(mNotices);
     mBackUpClock = std::make_unique<BackUpClock>(*mBackUpEngine, mBackUpBoxes.get(),
                                                  [] { return gbExitRequested || gbSessionEnding; });
     mBackUpClock->StartUp();

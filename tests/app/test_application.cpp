@@ -247,6 +247,9 @@ void TestApplication::startUpProblemsSaidOnce()
     QStringList problems = folders;
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         problems << QStringLiteral("表示/非表示は使えません");
+    // The backup missed so far is made at start, and cannot hold a file it cannot read: one more.
+    if (!folders.isEmpty())
+        problems << QStringLiteral("データのバックアップを完了できませんでした");
     const QList<QMessageBox *> boxes = shownBoxes();
     QString said;
     if (hidden) {

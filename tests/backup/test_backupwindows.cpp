@@ -447,7 +447,7 @@ void TestBackUpWindows::infoAndSettingsDialog()
     TfrmEnv env{EnvSeams{}};
     auto *page = new TBackUpPage(clock, {nullptr, [&] { ++infoShown; }, [&] { ++restoreShown; }});
     env.setBackUpPage(page);
-    QCOMPARE(env.pages()->tabText(env.pages()->indexOf(page)), QStringLiteral("データ・バックアップ"));
+    QCOMPARE(env.pages()->tabText(env.pages()->indexOf(page->parentWidget())), QStringLiteral("データ・バックアップ"));
     page->cmdBackUpInfo->click();
     page->cmdBackUpRest->click();
     QCOMPARE(infoShown, 1);

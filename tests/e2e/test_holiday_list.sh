@@ -32,8 +32,9 @@ box() { echo $((cx - 10)) "$ny" $((cx + 10)) $((ny + ch + 4)); }
 e2e_log "today at $cx,$cy (height $ch); next week from $cx,$ny"
 [ "$(img red "$E2E_DIR/start.png" $(box))" -eq 0 ] || fail "next week's day is red before the holiday"
 
-# The 休 button sits at the right end of the calendar's tool bar, left of 詳 and 日.
-xdotool mousemove $((WX + WW - 51)) $((WY + 46)) click 1
+# The 休 button sits near the right end of the calendar's tool bar, left of 詳 and 日 (the pane is
+# at least one month wide, a little wider than its tool bar).
+xdotool mousemove $((WX + WW - 64)) $((WY + 46)) click 1
 list=$(e2e_wait_window '休日一覧') || fail "the holiday list did not open from the 休 button"
 xdotool windowactivate --sync "$list" 2>/dev/null || true
 sleep 0.5

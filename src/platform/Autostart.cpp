@@ -69,7 +69,7 @@ QString entryValue(const QByteArray &text, const QByteArray &key)
 QString autostartEntryPath()
 {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory specification ignores a relative path here.
+    // The XDG base directory rules ignore a relative path here.
     if (config.isEmpty() || QDir::isRelativePath(config))
         config = QDir::homePath() + QStringLiteral("/.config");
     return config + QStringLiteral("/autostart/") + kEntryName;

@@ -877,13 +877,13 @@ void TfrmEnv::txtPauseChange(int n)
 
 // ---- Actions: 参照ファイル ----
 
-bool TfrmEnv::chooseFont(FontSpec &spec)
+bool TfrmEnv::chooseFont(FontSpec &chosen)
 {
-    QFont font = FontFromSpec(spec);
+    QFont font = FontFromSpec(chosen);
     if (!mSeams.dialogs->chooseFont(this, font))
         return false;
     // The dialog knows no colour: the stored one stays.
-    spec = SpecFromFont(font, spec.color, spec);
+    chosen = SpecFromFont(font, chosen.color, chosen);
     return true;
 }
 
@@ -898,15 +898,15 @@ bool TfrmEnv::chooseColor(qint32 &nColor)
 
 void TfrmEnv::cmdRefFontClick()
 {
-    FontSpec spec = MemoStore::defaultMemoFont();
-    ReadSettingFont(REG_EnvFontRef, spec);
+    FontSpec chosen = MemoStore::defaultMemoFont();
+    ReadSettingFont(REG_EnvFontRef, chosen);
     if (chkRefFont->isChecked()) {
-        spec = DialogDefaultFont(spec.color);
+        chosen = DialogDefaultFont(chosen.color);
         chkRefFont->setChecked(false);
     }
-    if (!chooseFont(spec))
+    if (!chooseFont(chosen))
         return;
-    WriteSettingFont(REG_EnvFontRef, spec);
+    WriteSettingFont(REG_EnvFontRef, chosen);
     if (mSeams.refLookChanged)
         mSeams.refLookChanged();
 }
@@ -955,16 +955,16 @@ void TfrmEnv::cmdCalendarFontClick(bool bMonth)
         return;
     const int nSetting = bMonth ? REG_CalendarFontMonth : REG_CalendarFont;
     // The stored face name (not the stand-in that draws it) and the colour the calendar uses.
-    FontSpec spec = bMonth ? c->FontMonthSpec() : c->FontSpecOf();
-    ReadSettingFont(nSetting, spec);
-    spec.color = bMonth ? c->ColorMonth() : c->FontColor();
-    if (!chooseFont(spec))
+    FontSpec chosen = bMonth ? c->FontMonthSpec() : c->FontSpecOf();
+    ReadSettingFont(nSetting, chosen);
+    chosen.color = bMonth ? c->ColorMonth() : c->FontColor();
+    if (!chooseFont(chosen))
         return;
     if (bMonth)
-        c->SetFontMonthSpec(spec);
+        c->SetFontMonthSpec(chosen);
     else
-        c->SetFontSpec(spec);
-    WriteSettingFont(nSetting, spec);
+        c->SetFontSpec(chosen);
+    WriteSettingFont(nSetting, chosen);
 }
 
 void TfrmEnv::cmbFormatCalendarChange(int i)

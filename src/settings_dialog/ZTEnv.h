@@ -143,7 +143,7 @@ private:
     void connectCalendarFlag(QAbstractButton *box, int nSetting, void (KWCalendarCore::*set)(bool));
     void connectCalendarSpin(QSpinBox *box, int nSetting, void (KWCalendarCore::*set)(int));
     bool chooseColor(qint32 &nColor);
-    bool chooseFont(FontSpec &spec);
+    bool chooseFont(FontSpec &chosen);
 
     EnvSeams mSeams;
     std::unique_ptr<IMessageBoxes> mOwnBoxes;

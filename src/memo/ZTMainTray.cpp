@@ -85,8 +85,8 @@ TrayController::TrayController(QWidget *window, IHotKeyBackend *backend, QObject
     m_menu = std::make_unique<QMenu>();
     m_N1 = m_menu->addAction(CaptionN1());
     m_menu->addSeparator();
-    // Starting with the session, until the settings dialog offers it too. What the menu shows is
-    // read from the autostart entry each time, since a desktop tool may change it.
+    // Starting with the session, also offered by the settings dialog. What the menu shows is read
+    // from the autostart entry each time, since the dialog or a desktop tool may have changed it.
     m_AutoStart = m_menu->addAction(QStringLiteral("ログイン時に起動(&A)"));
     m_AutoStart->setCheckable(true);
     m_N3 = m_menu->addAction(QStringLiteral("終了(&X)"));
@@ -317,6 +317,7 @@ void TrayController::AutoStartClick(bool bOn)
         return;
     }
     m_AutoStart->setChecked(bOn);
+    emit autoStartChanged(bOn);
 }
 
 void TrayController::N3Click()

@@ -90,6 +90,10 @@ public:
     QAction *actionAutoStart() const { return m_AutoStart; }
     bool isAnimating() const;
 
+Q_SIGNALS:
+    // The menu item changed the autostart entry; bOn is what the session does now.
+    void autoStartChanged(bool bOn);
+
 private:
     void stopAnimation();
     void startAnimation(bool bShowing);

@@ -33,6 +33,7 @@
 #include "app/FormatDateTime.h"
 #include "schedule/ReminderDriver.h"
 #include "schedule/ReminderLoop.h"
+#include "settings/AutoStartSetting.h"
 #include "settings/ZTIniFile.h"
 
 namespace zt {
@@ -96,6 +97,7 @@ EnvSeams EnvSeamsFor(TfrmMemo &memo)
     s.multiLineChanged = [&memo] { memo.ApplyMultiLineTabs(); };
     s.refLookChanged = [&memo] { memo.refPane()->ApplyRefLook(); };
     s.playSound = [&memo](const QString &path) { memo.reminders().PlaySoundFile(path); };
+    s.tray = memo.tray();
     return s;
 }
 
@@ -214,6 +216,8 @@ void TfrmEnv::BuildMemoPage()
     grid->addWidget(chkHide, r++, 0, 1, 2);
     chkAnimation = checkBox("chkAnimation", "画面を開く時にアニメーション表示しない", page);
     grid->addWidget(chkAnimation, r++, 0, 1, 2);
+    chkAutoStart = checkBox("chkAutoStart", "ログイン時にZettoを起動する", page);
+    grid->addWidget(chkAutoStart, r++, 0, 1, 2);
 
     auto *group = named(new QGroupBox(QStringLiteral("Zettoの表示/非表示"), page), "GroupBox7");
     auto *g = new QVBoxLayout(group);
@@ -257,6 +261,10 @@ void TfrmEnv::BuildMemoPage()
     connect(cmbDateTime, &QComboBox::currentIndexChanged, this, &TfrmEnv::cmbDateTimeChange);
     connect(chkHide, &QCheckBox::toggled, this, [](bool b) { writeFlag(REG_ZettoHide, b); });
     connect(chkAnimation, &QCheckBox::toggled, this, [](bool b) { writeFlag(REG_ShowAnimation, b); });
+    connect(chkAutoStart, &QCheckBox::toggled, this, &TfrmEnv::chkAutoStartClick);
+    // Whichever changed it last, the tray menu and this box show the same.
+    if (mSeams.tray)
+        connect(mSeams.tray, &TrayController::autoStartChanged, this, &TfrmEnv::LoadAutoStart);
     connect(grpPause, &QButtonGroup::idToggled, this, [this](int nKind, bool bOn) {
         if (bOn)
             rdoPauseClick(nKind);
@@ -724,6 +732,7 @@ void TfrmEnv::FormShow()
         mSeams.reminderSounds->SetSchedulePattern(1);
     loadCheck(chkHide, ReadSettingInteger(REG_ZettoHide) == 1);
     loadCheck(chkAnimation, ReadSettingInteger(REG_ShowAnimation) != 0);
+    LoadAutoStart();
     loadCheck(chkBallonHint, ReadSettingInteger(REG_ScheduleBalloonHint) != 1);
     loadSpin(spinAlarm, kAlarmRule, ReadSettingInteger(REG_AlarmTime));
     LoadCalendarSettings();
@@ -740,6 +749,13 @@ void TfrmEnv::LoadSoundFields()
     // The loop plays the stored files again.
     if (mSeams.reminderSounds)
         mSeams.reminderSounds->ClearFieldTexts();
+}
+
+void TfrmEnv::LoadAutoStart()
+{
+    // The entry is only read: writing it again on every showing could undo a desktop tool.
+    const QSignalBlocker b(chkAutoStart);
+    chkAutoStart->setChecked(ReadAutoStart());
 }
 
 void TfrmEnv::LoadCalendarSettings()
@@ -860,6 +876,17 @@ void TfrmEnv::cmbDateTimeChange(int i)
     gsFormatDateTime = DateTimeFormatItems().at(i);
     WriteSettingString(REG_EnvFormatDateTime, gsFormatDateTime);
     showPreviews();
+}
+
+void TfrmEnv::chkAutoStartClick(bool bOn)
+{
+    QString sError;
+    if (WriteAutoStart(bOn, &sError))
+        return;
+    // The box goes back to what the session does before the reason is said, so the reason is
+    // said once and the box never claims what is not so.
+    LoadAutoStart();
+    mSeams.boxes->show(sError, QString(), BoxIcon::Warning, BoxButtons::Ok);
 }
 
 void TfrmEnv::rdoPauseClick(int nKind)

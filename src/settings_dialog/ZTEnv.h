@@ -30,6 +30,7 @@ class IMainDialogs;
 class ReminderSoundChoice;
 class TKWCalendar;
 class TfrmMemo;
+class TrayController;
 struct FontSpec;
 
 // What the dialog reaches of the main window and the desktop. Null seams get the real ones.
@@ -48,6 +49,7 @@ struct EnvSeams {
     IMessageBoxes *boxes = nullptr;
     IMainDialogs *dialogs = nullptr;  // font and colour dialogs
     IUrlOpener *urls = nullptr;
+    TrayController *tray = nullptr;  // its menu also switches starting with the session
 };
 
 // The seams that tie the dialog to this main window (its calendar, hot key, sound choice, tabs,
@@ -86,6 +88,9 @@ public:
     void FormClose();
     void LoadCalendarSettings();
     void LoadSoundFields();
+    // The autostart box from the autostart entry (the tray menu or a desktop tool may have
+    // changed it); writes nothing but a setting that disagreed with the entry.
+    void LoadAutoStart();
 
     // Where the wave-file dialog starts.
     QString GetMediaFolderName() const { return MediaFolderName(); }
@@ -110,6 +115,7 @@ private:
     void chkMultiLineMemoClick(bool b);
     void cmbDateChange(int i);
     void cmbDateTimeChange(int i);
+    void chkAutoStartClick(bool bOn);
     void rdoPauseClick(int nKind);
     void txtPauseChange(int n);
     void cmdRefFontClick();
@@ -164,7 +170,7 @@ private:
     QCheckBox *chkSepaBefor = nullptr, *chkSepaAfter = nullptr;
     QComboBox *cmbDate = nullptr, *cmbDateTime = nullptr;
     QLabel *lblDate = nullptr, *lblDateTime = nullptr;
-    QCheckBox *chkHide = nullptr, *chkAnimation = nullptr;
+    QCheckBox *chkHide = nullptr, *chkAnimation = nullptr, *chkAutoStart = nullptr;
     QButtonGroup *grpPause = nullptr;
     TEnvSpinBox *txtPause = nullptr;
     // 参照ファイル

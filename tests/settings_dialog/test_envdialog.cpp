@@ -1,12 +1,15 @@
 // The settings dialog over a real main window: every control's action, the setting it writes (read
 // back from the file on disk by a reader of its own) and where its effect shows, and when; stored
 // values the dialog corrects when it loads them; the sound rows, the month background question,
-// the fonts and colours, the backup page's place and the version page.
+// the fonts and colours, the autostart box beside the tray menu, the backup page's place and the
+// version page.
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -30,6 +33,8 @@
 #include "memo/ZTMainShared.h"
 #include "memo/ZTMainTabs.h"
 #include "memo/ZTMainTray.h"
+#include "platform/AtomicFile.h"
+#include "platform/Autostart.h"
 #include "platform/HotKeyService.h"
 #include "schedule/ReminderDriver.h"
 #include "schedule/ReminderLoop.h"
@@ -88,6 +93,8 @@ struct Fixture : TempDataFolder {
 
     explicit Fixture(const QByteArray &ini = QByteArray()) : TempDataFolder(ini)
     {
+        // The autostart entry goes to this test's folder, never the user's.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
         wave = path(QStringLiteral("鐘.wav"));
         QFile f(wave);
         if (f.open(QIODevice::WriteOnly))
@@ -151,6 +158,13 @@ struct Fixture : TempDataFolder {
         return env->findChild<W *>(name);
     }
     TKWCalendar *calendar() const { return memo->calendarPane()->Calendar(); }
+    QString autoStartEntry() const { return path(QStringLiteral("config/autostart/io.github.zetto.Zetto.desktop")); }
+    // What the tray menu's autostart item shows when the menu opens.
+    bool trayAutoStart() const
+    {
+        emit memo->tray()->trayMenu()->aboutToShow();
+        return memo->tray()->actionAutoStart()->isChecked();
+    }
 };
 
 QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -191,6 +205,8 @@ QString probe(Fixture &fx, const QString &name)
         return flag(fx.memo->startsHidden());
     if (name == QLatin1String("hot key"))
         return QString::number(gnPauseKeyKind) + u'|' + fx.keys.calls.value(fx.keys.calls.size() - 1);
+    if (name == QLatin1String("autostart entry | tray item"))
+        return flag(QFileInfo(fx.autoStartEntry()).isFile()) + u'|' + flag(fx.trayAutoStart());
     if (name == QLatin1String("hot key window"))
         return QString::number(gnPauseKeySeconds);
     if (name == QLatin1String("reference font size"))
@@ -293,6 +309,9 @@ private Q_SLOTS:
     void schedulePatternHoldsUntilNextShowing();
     void soundFieldsFromCreation();
     void hotKeyNotRegisteredByTheDialog();
+    void autoStart_data();
+    void autoStart();
+    void autoStartFollowsTheTray();
     void backUpPage();
     void versionPage();
 };
@@ -340,6 +359,8 @@ QList<Row> controlRows()
         Row{none, "chkHide", "check", "", int(REG_ZettoHide), "Zetto", "Hide", "1", "starts hidden", "1", "start"});
     rows.append(
         Row{none, "chkAnimation", "check", "", int(REG_ShowAnimation), "Zetto", "Animation", "1", "-", "-", "now"});
+    rows.append(Row{none, "chkAutoStart", "check", "", int(REG_AutoStart), "Zetto", "AutoStart", "1",
+                    "autostart entry | tray item", "1|1", "now"});
     rows.append(Row{none, "rdoPause0", "check", "", int(REG_EnvPauseKeyKind), "PauseKey", "Kind", "0", "hot key",
                     "0|Pause", "now"});
     rows.append(Row{QByteArray("[PauseKey]\r\nKind=3\r\n"), "rdoPause1", "check", "", int(REG_EnvPauseKeyKind),
@@ -884,6 +905,102 @@ void TestEnvDialog::versionPage()
     hp->click();
     QCOMPARE(fx.urls.opened, QStringList{MakerPageUrl()});
     QVERIFY(!fx.env->isVisible());
+}
+
+// The autostart box shows the entry as the session sees it, writes or removes it when ticked or
+// cleared, and says a failure once, the box back on what the session does.
+void TestEnvDialog::autoStart_data()
+{
+    QTest::addColumn<QByteArray>("entryBefore");  // "-": none; "folder blocked": a file in its folder's place
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("shown");              // the box on opening
+    QTest::addColumn<QString>("storedOnOpen");    // AutoStart= after opening ("-": absent)
+    QTest::addColumn<bool>("entryAfter");         // the session starts Zetto after the click
+    QTest::addColumn<QString>("stored");          // AutoStart= after the click
+    QTest::addColumn<int>("warnings");
+
+    const QByteArray ours = "[Desktop Entry]\nType=Application\nName=Zetto\nExec=zetto\n";
+    const QByteArray none;
+    const QByteArray storedOn("[Zetto]\r\nAutoStart=1\r\n");
+    QTest::newRow("off, ticked") << QByteArray("-") << none << false << "-" << true << "1" << 0;
+    QTest::newRow("on, cleared") << ours << none << true << "1" << false << "0" << 0;
+    QTest::newRow("setting says on, no entry: cleared on opening, ticked")
+        << QByteArray("-") << storedOn << false << "0" << true << "1" << 0;
+    QTest::newRow("switched off by the desktop, ticked")
+        << ours + "X-GNOME-Autostart-enabled=false\n" << storedOn << false << "0" << true << "1" << 0;
+    QTest::newRow("folder cannot be made") << QByteArray("folder blocked") << none << false << "-" << false << "-"
+                                           << 1;
+}
+
+void TestEnvDialog::autoStart()
+{
+    QFETCH(QByteArray, entryBefore);
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, shown);
+    QFETCH(QString, storedOnOpen);
+    QFETCH(bool, entryAfter);
+    QFETCH(QString, stored);
+    QFETCH(int, warnings);
+    Fixture fx(ini);
+    const QString config = fx.path(QStringLiteral("config"));
+    QVERIFY(QDir().mkpath(config));
+    if (entryBefore == "folder blocked") {
+        QVERIFY(writeFileAtomic(config + QStringLiteral("/autostart"), "a file, not a folder"));
+    } else if (entryBefore != "-") {
+        QVERIFY(QDir().mkpath(config + QStringLiteral("/autostart")));
+        QVERIFY(writeFileAtomic(fx.autoStartEntry(), entryBefore));
+    }
+    const auto onDisk = [&fx] {
+        return fx.stored(QStringLiteral("Zetto"), QStringLiteral("AutoStart")).value_or(QStringLiteral("-"));
+    };
+    fx.open();
+    auto *box = fx.child<QCheckBox>(QStringLiteral("chkAutoStart"));
+    QVERIFY(box);
+    QCOMPARE(box->isChecked(), shown);
+    QCOMPARE(onDisk(), storedOnOpen);
+    // Showing again writes nothing: the entry a desktop tool switched off stays as it left it.
+    const QByteArray entryOnOpen = readFileBytes(fx.autoStartEntry());
+    fx.close();
+    fx.open();
+    QCOMPARE(readFileBytes(fx.autoStartEntry()), entryOnOpen);
+
+    box->click();
+    QCOMPARE(box->isChecked(), entryAfter);
+    QCOMPARE(autostartEnabled(), entryAfter);
+    if (entryAfter)
+        QVERIFY(readFileBytes(fx.autoStartEntry())
+                    .contains("\nExec=" + QCoreApplication::applicationFilePath().toUtf8() + '\n'));
+    else
+        QVERIFY(!QFileInfo(fx.autoStartEntry()).isFile());
+    QCOMPARE(onDisk(), stored);
+    QCOMPARE(fx.boxes.shown.size(), warnings);
+    if (warnings) {
+        QCOMPARE(fx.boxes.icons.first(), BoxIcon::Warning);
+        QVERIFY(fx.boxes.shown.first().contains(config));
+    }
+    QCOMPARE(fx.trayAutoStart(), entryAfter);
+}
+
+// Whichever of the tray menu and the box changed it last, both show the same, the dialog open.
+void TestEnvDialog::autoStartFollowsTheTray()
+{
+    Fixture fx;
+    fx.open();
+    auto *box = fx.child<QCheckBox>(QStringLiteral("chkAutoStart"));
+    QAction *item = fx.memo->tray()->actionAutoStart();
+    QVERIFY(!box->isChecked());
+    emit fx.memo->tray()->trayMenu()->aboutToShow();
+    item->trigger();
+    QVERIFY(autostartEnabled());
+    QVERIFY(box->isChecked());
+    box->click();
+    QVERIFY(!autostartEnabled());
+    QVERIFY(!fx.trayAutoStart());
+    emit fx.memo->tray()->trayMenu()->aboutToShow();
+    item->trigger();
+    QVERIFY(box->isChecked());
+    QCOMPARE(fx.stored(QStringLiteral("Zetto"), QStringLiteral("AutoStart")), std::optional<QString>(u"1"_qs));
+    QVERIFY(fx.boxes.shown.isEmpty());
 }
 
 QTEST_MAIN(TestEnvDialog)

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "platform/AtomicFile.h"
+#include "platform/NameCase.h"
 
 namespace zt {
 
@@ -53,6 +54,13 @@ bool isNativePath(const QString &p)
 {
     // Windows-style strings in tests are never touched on disk.
     return !p.contains(u'\\');
+}
+
+// A data file or folder as it lies on disk: under another letter case when it came from Windows
+// (platform/NameCase.h).
+QString onDisk(const QString &path, EntryKind kind = EntryKind::File)
+{
+    return isNativePath(path) ? pathOnDisk(path, kind) : path;
 }
 
 void ensureFolder(const QString &folder)
@@ -133,52 +141,52 @@ QString GetFileNameMemo(int nNo, bool bData)
                                                  : ChangeFileExtEx(program, QStringLiteral(".zte"));
     if (nNo > 0)
         path = path.left(path.size() - 4) + QString::number(nNo) + QStringLiteral(".zte");
-    return path;
+    return onDisk(path);
 }
 
 QString GetFileNameSchedule(bool bData)
 {
-    const QString path = join(GetPathNameRoot(bData), QStringLiteral("Schedule.dat"));
+    const QString path = onDisk(join(GetPathNameRoot(bData), QStringLiteral("Schedule.dat")));
     ensureEmptyFile(path);
     return path;
 }
 
 QString GetFileNameHoliday(bool bData)
 {
-    const QString path = join(GetPathNameRoot(bData), QStringLiteral("Holiday.dat"));
+    const QString path = onDisk(join(GetPathNameRoot(bData), QStringLiteral("Holiday.dat")));
     ensureEmptyFile(path);
     return path;
 }
 
 QString GetFileNameBalloonHint(bool bData)
 {
-    return join(GetPathNameRoot(bData), QStringLiteral("BalloonHint.dat"));
+    return onDisk(join(GetPathNameRoot(bData), QStringLiteral("BalloonHint.dat")));
 }
 
 QString GetDiaryFolder(bool bData)
 {
-    return join(GetPathNameRoot(bData), QStringLiteral("Diary"));
+    return onDisk(join(GetPathNameRoot(bData), QStringLiteral("Diary")), EntryKind::Folder);
 }
 
 QString GetPathNameBackUp(bool bData)
 {
-    return join(GetPathNameRoot(bData), QStringLiteral("BackUp"));
+    return onDisk(join(GetPathNameRoot(bData), QStringLiteral("BackUp")), EntryKind::Folder);
 }
 
 QString GetFileNameRunTimeLog(bool bData)
 {
     const QString program = dataFolderFacts().programFile;
     if (gbUseProgramFolder || bData)
-        return changeExt(program, QStringLiteral(".zdt"));
-    return ChangeFileExtEx(program, QStringLiteral(".zdt"));
+        return onDisk(changeExt(program, QStringLiteral(".zdt")));
+    return onDisk(ChangeFileExtEx(program, QStringLiteral(".zdt")));
 }
 
 QString GetSettingsFileName()
 {
     const QString program = dataFolderFacts().programFile;
     if (gbUseProgramFolder)
-        return changeExt(program, QStringLiteral(".ini"));
-    return ChangeFileExtEx(program, QStringLiteral(".ini"));
+        return onDisk(changeExt(program, QStringLiteral(".ini")));
+    return onDisk(ChangeFileExtEx(program, QStringLiteral(".ini")));
 }
 
 bool isWindowsInstalledFolder(const QString &programFolder)

@@ -6,6 +6,7 @@
 #include "app/FormatDateTime.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/NameCase.h"
 #include "platform/TextCodec.h"
 #include "settings/ZTIniFile.h"
 
@@ -376,12 +377,13 @@ QString BackUpEngine::MemoFileName(int n) const
 
 QString BackUpEngine::BackUpMemoFile(const QString &name, int n) const
 {
-    return joinPath(folderPath(name), MemoFileName(n));
+    // A backup made on Windows names the memos after Zetto.exe.
+    return pathOnDisk(folderPath(name), MemoFileName(n), EntryKind::File);
 }
 
 QStringList BackUpEngine::ReadTabNames(const QString &name, const QStringList &defaults) const
 {
-    const ReadResult in = readFile(joinPath(folderPath(name), kTabNameFile));
+    const ReadResult in = readFile(pathOnDisk(folderPath(name), kTabNameFile, EntryKind::File));
     if (!in.exists || !in.ok)
         return defaults.mid(0, kBackUpMemoCount);
     return ParseTabNames(in.bytes, defaults);

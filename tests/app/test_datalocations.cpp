@@ -2,6 +2,7 @@
 
 #include "app/DataLocations.h"
 #include "platform/AtomicFile.h"
+#include "settings/ZTIniFile.h"
 
 using namespace zt;
 
@@ -35,6 +36,9 @@ private Q_SLOTS:
     void linuxInstalledLocation();
     void linuxEmptyFilesCreated();
     void moveCopiesBytesAndRetriesAfterFailure();
+    void namesFromWindows_data();
+    void namesFromWindows();
+    void settingsWrittenToTheFileFound();
 };
 
 void TestDataLocations::windowsPaths_data()
@@ -233,6 +237,117 @@ void TestDataLocations::moveCopiesBytesAndRetriesAfterFailure()
     QVERIFY(r.failedCopies.isEmpty());
     QVERIFY(!QFileInfo::exists(marker));
     QCOMPARE(readAll(f.userDataFolder + QStringLiteral("/Holiday.dat")), QByteArray("h"));
+}
+
+// A data folder copied from Windows holds Zetto.ini, Zetto3.zte and so on. When the exact name is
+// missing and exactly one name differs from it only in case, that file or folder is the one read
+// and written; nothing is renamed and no second file is made beside it.
+void TestDataLocations::namesFromWindows_data()
+{
+    QTest::addColumn<QString>("what");       // which path function
+    QTest::addColumn<QStringList>("onDisk");  // entries in the data folder; "name/" is a folder
+    QTest::addColumn<QString>("expected");   // the name the path function answers with
+    const auto row = [](const char *name, const char *what, const QStringList &onDisk, const char *expected) {
+        QTest::newRow(name) << QString::fromLatin1(what) << onDisk << QString::fromLatin1(expected);
+    };
+    row("settings: only capital", "settings", {"Zetto.ini"}, "Zetto.ini");
+    row("settings: both present", "settings", {"Zetto.ini", "zetto.ini"}, "zetto.ini");
+    row("settings: neither", "settings", {"Notes.ini"}, "zetto.ini");
+    row("settings: a folder with the name", "settings", {"Zetto.ini/"}, "zetto.ini");
+    row("settings: two spellings, none exact", "settings", {"Zetto.ini", "ZETTO.INI"}, "zetto.ini");
+    row("settings: the exact name is a folder", "settings", {"zetto.ini/", "Zetto.ini"}, "zetto.ini");
+    row("memo 1: only capital", "memo 0", {"Zetto.zte"}, "Zetto.zte");
+    row("memo 30: only capital", "memo 29", {"Zetto29.zte", "Zetto2.zte"}, "Zetto29.zte");
+    row("memo 30: capital extension", "memo 29", {"zetto29.ZTE"}, "zetto29.ZTE");
+    row("memo 4: another memo's file is not it", "memo 3", {"Zetto.zte", "Zetto30.zte"}, "zetto3.zte");
+    row("run-time log: only capital", "log", {"Zetto.zdt"}, "Zetto.zdt");
+    row("schedules: other case", "schedule", {"schedule.dat"}, "schedule.dat");
+    row("schedules: both present", "schedule", {"schedule.dat", "Schedule.dat"}, "Schedule.dat");
+    row("schedules: neither (made empty)", "schedule", {}, "Schedule.dat");
+    row("schedules: a folder with the name (made empty)", "schedule", {"SCHEDULE.DAT/"}, "Schedule.dat");
+    row("holidays: other case", "holiday", {"HOLIDAY.DAT"}, "HOLIDAY.DAT");
+    row("balloon hints: other case", "balloon", {"balloonhint.dat"}, "balloonhint.dat");
+    row("balloon hints: neither", "balloon", {}, "BalloonHint.dat");
+    row("diary: other case", "diary", {"diary/"}, "diary");
+    row("diary: a file with the name", "diary", {"diary"}, "Diary");
+    row("backups: other case", "backup", {"Backup/"}, "Backup");
+    row("backups: both present", "backup", {"Backup/", "BackUp/"}, "BackUp");
+}
+
+void TestDataLocations::namesFromWindows()
+{
+    QFETCH(QString, what);
+    QFETCH(QStringList, onDisk);
+    QFETCH(QString, expected);
+    for (bool bInstalled : {false, true}) {
+        QTemporaryDir prog;
+        QTemporaryDir user;
+        DataFolderFacts f;
+        f.programFile = prog.path() + QStringLiteral("/zetto");
+        f.programFolder = prog.path();
+        f.installed = bInstalled;
+        f.userDataFolder = user.path() + QStringLiteral("/Zetto");
+        setDataFolderFacts(f);
+        const QString root = bInstalled ? f.userDataFolder : prog.path();
+        QVERIFY(QDir().mkpath(root));
+        for (const QString &entry : onDisk) {
+            if (entry.endsWith(u'/'))
+                QVERIFY(QDir().mkpath(root + u'/' + entry));
+            else
+                QVERIFY(writeFileAtomic(root + u'/' + entry, "the user's " + entry.toUtf8()));
+        }
+        InitDataFolder();
+        QCOMPARE(gbUseProgramFolder, !bInstalled);
+        QString path;
+        if (what == QLatin1String("settings"))
+            path = GetSettingsFileName();
+        else if (what.startsWith(QLatin1String("memo ")))
+            path = GetFileNameMemo(what.mid(5).toInt());
+        else if (what == QLatin1String("log"))
+            path = GetFileNameRunTimeLog();
+        else if (what == QLatin1String("schedule"))
+            path = GetFileNameSchedule();
+        else if (what == QLatin1String("holiday"))
+            path = GetFileNameHoliday();
+        else if (what == QLatin1String("balloon"))
+            path = GetFileNameBalloonHint();
+        else if (what == QLatin1String("diary"))
+            path = GetDiaryFolder();
+        else if (what == QLatin1String("backup"))
+            path = GetPathNameBackUp();
+        QCOMPARE(path, root + u'/' + expected);
+        // Nothing was renamed, and only a missing schedule or holiday file was made.
+        QStringList after = QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        QStringList before;
+        for (const QString &entry : onDisk)
+            before << (entry.endsWith(u'/') ? entry.chopped(1) : entry);
+        if ((what == QLatin1String("schedule") || what == QLatin1String("holiday")) && !before.contains(expected))
+            before << expected;
+        before.sort();
+        QCOMPARE(after, before);
+        for (const QString &entry : onDisk)
+            if (!entry.endsWith(u'/'))
+                QCOMPARE(readAll(root + u'/' + entry), "the user's " + entry.toUtf8());
+    }
+}
+
+// The settings store, given the path function's answer, changes the user's Zetto.ini in place.
+void TestDataLocations::settingsWrittenToTheFileFound()
+{
+    QTemporaryDir prog;
+    DataFolderFacts f;
+    f.programFile = prog.path() + QStringLiteral("/zetto");
+    f.programFolder = prog.path();
+    setDataFolderFacts(f);
+    InitDataFolder();
+    const QString windows = prog.path() + QStringLiteral("/Zetto.ini");
+    QVERIFY(writeFileAtomic(windows, "[ShowZetto]\r\nCount=4\r\n"));
+    SetSettingsFileName(GetSettingsFileName());
+    QCOMPARE(ReadSettingInteger(REG_ShowZettoCount), 4);
+    WriteSettingInteger(REG_ShowZettoCount, 7);
+    QCOMPARE(ReadSettingInteger(REG_ShowZettoCount), 7);
+    QVERIFY(readAll(windows).contains("Count=7"));
+    QVERIFY(!QFileInfo::exists(prog.path() + QStringLiteral("/zetto.ini")));
 }
 
 QTEST_GUILESS_MAIN(TestDataLocations)

@@ -38,6 +38,8 @@ private slots:
     void nameValidity();
     void contents();
     void contentsFromTheMemoStore();
+    void backUpMadeOnWindows_data();
+    void backUpMadeOnWindows();
     void tabNames_data();
     void tabNames();
     void rotation_data();
@@ -171,6 +173,34 @@ void TestBackUpEngine::contentsFromTheMemoStore()
     QCOMPARE(fileBytes(dir + "zetto2.zte"), QByteArray());
     // The memo file itself was not written.
     QCOMPARE(fileBytes(GetFileNameMemo(0)), QByteArray("\xFF\xFE") + QByteArray("a\0\r\0\n\0b\0", 8));
+}
+
+// A backup folder copied from Windows names its memos after Zetto.exe and may spell the tab name
+// file otherwise: the restore finds them where the exact name is missing.
+void TestBackUpEngine::backUpMadeOnWindows_data()
+{
+    QTest::addColumn<QStringList>("files");      // in the backup folder
+    QTest::addColumn<QString>("memo4");          // the file memo 4 is restored from
+    QTest::addColumn<QString>("firstTabName");
+    QTest::newRow("Windows names") << QStringList{"Zetto3.zte", "TABNAME.TXT"} << "Zetto3.zte" << "TABNAME.TXT";
+    QTest::newRow("both spellings: the exact one")
+        << QStringList{"Zetto3.zte", "zetto3.zte", "TabName.txt", "tabname.txt"} << "zetto3.zte" << "TabName.txt";
+    QTest::newRow("another memo's file is not it") << QStringList{"Zetto33.zte"} << "zetto3.zte" << "";
+}
+
+void TestBackUpEngine::backUpMadeOnWindows()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, memo4);
+    QFETCH(QString, firstTabName);
+    BackUpFixture f;
+    const QString dir = f.root() + QStringLiteral("/20240101_090000");
+    for (const QString &name : files)
+        writeBytes(dir + u'/' + name, name.toLatin1() + "\r\n");
+    BackUpEngine engine(f.sources());
+    QCOMPARE(engine.BackUpMemoFile(QStringLiteral("20240101_090000"), 3), dir + u'/' + memo4);
+    const QStringList names = engine.ReadTabNames(QStringLiteral("20240101_090000"), DefaultBackUpTabCaptions());
+    QCOMPARE(names.value(0), firstTabName.isEmpty() ? QStringLiteral("メモ1") : firstTabName);
 }
 
 void TestBackUpEngine::tabNames_data()

@@ -18,7 +18,7 @@ set(CPACK_PACKAGE_DESCRIPTION "Zetto keeps quick notes in up to thirty tabs, sav
 month calendar with Japanese holidays, rokuyo and a diary, schedules with alarms, daily balloon
 messages and a log of the hours the computer was in use. Its user interface is Japanese.")
 set(CPACK_PACKAGE_CONTACT "The Zetto developers <zetto@users.noreply.github.com>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/zetto/zetto")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -214,7 +214,13 @@ void TestEnvRules::rowsOfTheFamilies()
 void TestEnvRules::versionText()
 {
     QVERIFY(QRegularExpression(QStringLiteral("^Ver\\.\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(VersionText()).hasMatch());
-    QVERIFY(MakerPageUrl().startsWith(QStringLiteral("https://")));
+    // The page 最新版の入手 opens is the homepage the desktop's software centre shows.
+    QFile metainfo(QStringLiteral(ZETTO_TEST_DATA "/../../data/io.github.zetto.Zetto.metainfo.xml"));
+    QVERIFY(metainfo.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("<url type=\"homepage\">([^<]+)</url>"))
+                                          .match(QString::fromUtf8(metainfo.readAll()));
+    QVERIFY(m.hasMatch());
+    QCOMPARE(MakerPageUrl(), m.captured(1));
 }
 
 QTEST_APPLESS_MAIN(TestEnvRules)

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "platform/NameCase.h"
+
 namespace zt {
 
 bool isInstalledLocation(const QString &programFolder)
@@ -26,7 +28,7 @@ DataFolderFacts currentDataFolderFacts()
     f.installed = isInstalledLocation(f.programFolder);
     const QString home = QDir::homePath();
     if (!home.isEmpty())
-        f.userDataFolder = home + QStringLiteral("/.local/share/Zetto");
+        f.userDataFolder = pathOnDisk(home + QStringLiteral("/.local/share"), QStringLiteral("Zetto"), EntryKind::Folder);
     return f;
 }
 

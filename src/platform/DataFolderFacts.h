@@ -8,7 +8,7 @@ struct DataFolderFacts {
     QString programFile;     // full path of the running program file
     QString programFolder;   // its folder, no trailing separator
     bool installed = false;  // the program lies under /usr or /opt: data goes to the user folder
-    QString userDataFolder;  // ~/.local/share/Zetto (empty when unknown)
+    QString userDataFolder;  // ~/.local/share/Zetto, or a folder of that name in another case (empty when unknown)
 };
 
 // Facts of the running process.

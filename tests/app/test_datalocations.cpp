@@ -39,6 +39,8 @@ private Q_SLOTS:
     void namesFromWindows_data();
     void namesFromWindows();
     void settingsWrittenToTheFileFound();
+    void userDataFolderInAnyCase_data();
+    void userDataFolderInAnyCase();
 };
 
 void TestDataLocations::windowsPaths_data()
@@ -348,6 +350,29 @@ void TestDataLocations::settingsWrittenToTheFileFound()
     QCOMPARE(ReadSettingInteger(REG_ShowZettoCount), 7);
     QVERIFY(readAll(windows).contains("Count=7"));
     QVERIFY(!QFileInfo::exists(prog.path() + QStringLiteral("/zetto.ini")));
+}
+
+void TestDataLocations::userDataFolderInAnyCase_data()
+{
+    QTest::addColumn<QStringList>("folders");  // under ~/.local/share
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("only another case") << QStringList{"zetto"} << "zetto";
+    QTest::newRow("both") << QStringList{"zetto", "Zetto"} << "Zetto";
+    QTest::newRow("neither") << QStringList{"Other"} << "Zetto";
+}
+
+void TestDataLocations::userDataFolderInAnyCase()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    for (const QString &folder : folders)
+        QVERIFY(QDir().mkpath(home.path() + QStringLiteral("/.local/share/") + folder));
+    const QString found = currentDataFolderFacts().userDataFolder;
+    qputenv("HOME", oldHome);
+    QCOMPARE(found, home.path() + QStringLiteral("/.local/share/") + expected);
 }
 
 QTEST_GUILESS_MAIN(TestDataLocations)

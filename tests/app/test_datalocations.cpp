@@ -18,6 +18,17 @@ DataFolderFacts windowsFacts(const QString &programFile)
     return f;
 }
 
+// A Linux program file in prog, its per-user data folder under user.
+DataFolderFacts linuxFacts(const QTemporaryDir &prog, const QTemporaryDir &user, bool bInstalled)
+{
+    DataFolderFacts f;
+    f.programFile = prog.path() + QStringLiteral("/zetto");
+    f.programFolder = prog.path();
+    f.installed = bInstalled;
+    f.userDataFolder = user.path() + QStringLiteral("/Zetto");
+    return f;
+}
+
 QByteArray readAll(const QString &path)
 {
     return readFileBytes(path);
@@ -160,11 +171,7 @@ void TestDataLocations::linuxEmptyFilesCreated()
 {
     QTemporaryDir prog;
     QTemporaryDir user;
-    DataFolderFacts f;
-    f.programFile = prog.path() + QStringLiteral("/zetto");
-    f.programFolder = prog.path();
-    f.installed = false;
-    f.userDataFolder = user.path() + QStringLiteral("/Zetto");
+    DataFolderFacts f = linuxFacts(prog, user, false);
     setDataFolderFacts(f);
     const InitDataFolderResult r = InitDataFolder();
     QVERIFY(!r.moved);
@@ -284,11 +291,7 @@ void TestDataLocations::namesFromWindows()
     for (bool bInstalled : {false, true}) {
         QTemporaryDir prog;
         QTemporaryDir user;
-        DataFolderFacts f;
-        f.programFile = prog.path() + QStringLiteral("/zetto");
-        f.programFolder = prog.path();
-        f.installed = bInstalled;
-        f.userDataFolder = user.path() + QStringLiteral("/Zetto");
+        const DataFolderFacts f = linuxFacts(prog, user, bInstalled);
         setDataFolderFacts(f);
         const QString root = bInstalled ? f.userDataFolder : prog.path();
         QVERIFY(QDir().mkpath(root));
@@ -337,10 +340,8 @@ void TestDataLocations::namesFromWindows()
 void TestDataLocations::settingsWrittenToTheFileFound()
 {
     QTemporaryDir prog;
-    DataFolderFacts f;
-    f.programFile = prog.path() + QStringLiteral("/zetto");
-    f.programFolder = prog.path();
-    setDataFolderFacts(f);
+    QTemporaryDir user;
+    setDataFolderFacts(linuxFacts(prog, user, false));
     InitDataFolder();
     const QString windows = prog.path() + QStringLiteral("/Zetto.ini");
     QVERIFY(writeFileAtomic(windows, "[ShowZetto]\r\nCount=4\r\n"));

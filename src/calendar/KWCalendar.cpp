@@ -115,7 +115,6 @@ void CalendarImageCanvas::setPenColor(qint32 c)
     if (c != mPenValue) {
         mPenValue = c;
         mPenRgb = rgb(c);
-        mPen = QColor::fromRgb(mPenRgb);
     }
 }
 
@@ -124,7 +123,6 @@ void CalendarImageCanvas::setBrushColor(qint32 c)
     if (c != mBrushValue) {
         mBrushValue = c;
         mBrushRgb = rgb(c);
-        mBrush = QColor::fromRgb(mBrushRgb);
     }
 }
 
@@ -133,7 +131,6 @@ void CalendarImageCanvas::setFontColor(qint32 c)
     if (c != mFontColorValue) {
         mFontColorValue = c;
         mFontRgb = rgb(c);
-        mFontColor = QColor::fromRgb(mFontRgb);
     }
 }
 
@@ -161,11 +158,21 @@ void CalendarImageCanvas::fill(int l, int t, int r, int b, QRgb c)
     b = std::min(b, mHeight);
     if (r <= l || b <= t)
         return;
-    // One line pixel by pixel, the others copied from it (a copy runs far faster than the loop).
+    const QRgb v = c | 0xFF000000u;
+    const int w = r - l;
     QRgb *first = mBits + t * mStride + l;
-    std::fill_n(first, r - l, c | 0xFF000000u);
+    if (w < 64) {
+        // Frames, lines and day cells: a call to copy a few pixels costs more than storing them.
+        for (QRgb *p = first; t < b; ++t, p += mStride) {
+            for (int i = 0; i < w; ++i)
+                p[i] = v;
+        }
+        return;
+    }
+    // One line pixel by pixel, the others copied from it (a copy runs far faster than the loop).
+    std::fill_n(first, w, v);
     for (int y = t + 1; y < b; ++y)
-        std::memcpy(mBits + y * mStride + l, first, size_t(r - l) * sizeof(QRgb));
+        std::memcpy(mBits + y * mStride + l, first, size_t(w) * sizeof(QRgb));
 }
 
 void CalendarImageCanvas::rectangle(int l, int t, int r, int b)
@@ -188,8 +195,8 @@ void CalendarImageCanvas::roundRect(int l, int t, int r, int b, int ellipseW, in
 {
     if (r <= l || b <= t)
         return;
-    mPainter.setPen(mPen);
-    mPainter.setBrush(mBrush);
+    mPainter.setPen(QColor::fromRgb(mPenRgb));
+    mPainter.setBrush(QColor::fromRgb(mBrushRgb));
     mPainter.drawRoundedRect(QRect(l, t, r - l - 1, b - t - 1), ellipseW / 2.0, ellipseH / 2.0);
     mPainter.setBrush(Qt::NoBrush);
 }
@@ -198,8 +205,8 @@ void CalendarImageCanvas::ellipse(int l, int t, int r, int b)
 {
     if (r <= l || b <= t)
         return;
-    mPainter.setPen(mPen);
-    mPainter.setBrush(mBrush);
+    mPainter.setPen(QColor::fromRgb(mPenRgb));
+    mPainter.setBrush(QColor::fromRgb(mBrushRgb));
     mPainter.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
     mPainter.setBrush(Qt::NoBrush);
 }
@@ -249,7 +256,7 @@ void CalendarImageCanvas::line(int x1, int y1, int x2, int y2)
 void CalendarImageCanvas::drawText(int x, int y, const QString &text)
 {
     if (!mCache) {
-        mPainter.setPen(mFontColor);
+        mPainter.setPen(QColor::fromRgb(mFontRgb));
         mPainter.drawText(QPoint(x, y + mAscent), text);
         return;
     }
@@ -265,7 +272,7 @@ void CalendarImageCanvas::drawText(int x, int y, const QString &text)
         image.fill(Qt::transparent);
         QPainter p(&image);
         p.setFont(font);
-        p.setPen(mFontColor);
+        p.setPen(QColor::fromRgb(mFontRgb));
         p.drawText(-box.left(), -box.top(), text);
         p.end();
         CalendarTextCache::Sprite sprite;

@@ -112,7 +112,6 @@ private:
     QFontMetrics mDayMetrics, mMonthMetrics;
     CalendarTextCache *mCache = nullptr;
     CalendarFont mFont = CalendarFont::Day;
-    QColor mPen, mBrush, mFontColor;
     QRgb mPenRgb = 0, mBrushRgb = 0, mFontRgb = 0;
     // The cut textRect asks for, while it draws (empty: none).
     QRect mClip;

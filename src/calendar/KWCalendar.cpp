@@ -149,6 +149,15 @@ void CalendarImageCanvas::setFont(CalendarFont font)
     mAscent = ascent;
 }
 
+void CalendarImageCanvas::touch(const QRect &rect)
+{
+    if (!mbGround)
+        return;
+    const QRect area = rect & QRect(0, 0, mWidth, mHeight);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        mTouchedRight[size_t(y)] = std::max(mTouchedRight[size_t(y)], area.right());
+}
+
 // An opaque rectangle [l, r) × [t, b), cut to the image.
 void CalendarImageCanvas::fill(int l, int t, int r, int b, QRgb c)
 {
@@ -160,6 +169,23 @@ void CalendarImageCanvas::fill(int l, int t, int r, int b, QRgb c)
         return;
     const QRgb v = c | 0xFF000000u;
     const int w = r - l;
+    if (l == 0 && t == 0 && r == mWidth && b == mHeight) {
+        // The whole image in one colour: from here on a fill in that colour over pixels nothing
+        // was drawn on since is left out (the day cells of a full paint).
+        mGround = v;
+        mbGround = mCache != nullptr;
+        mTouchedRight.assign(size_t(mHeight), -1);
+    } else if (mbGround) {
+        if (v == mGround) {
+            bool untouched = true;
+            for (int y = t; y < b && untouched; ++y)
+                untouched = mTouchedRight[size_t(y)] < l;
+            if (untouched)
+                return;
+        }
+        for (int y = t; y < b; ++y)
+            mTouchedRight[size_t(y)] = std::max(mTouchedRight[size_t(y)], r - 1);
+    }
     QRgb *first = mBits + t * mStride + l;
     if (w < 64) {
         // Frames, lines and day cells: a call to copy a few pixels costs more than storing them.
@@ -199,6 +225,7 @@ void CalendarImageCanvas::roundRect(int l, int t, int r, int b, int ellipseW, in
     mPainter.setBrush(QColor::fromRgb(mBrushRgb));
     mPainter.drawRoundedRect(QRect(l, t, r - l - 1, b - t - 1), ellipseW / 2.0, ellipseH / 2.0);
     mPainter.setBrush(Qt::NoBrush);
+    touch(QRect(l, t, r - l, b - t));
 }
 
 void CalendarImageCanvas::ellipse(int l, int t, int r, int b)
@@ -209,6 +236,7 @@ void CalendarImageCanvas::ellipse(int l, int t, int r, int b)
     mPainter.setBrush(QColor::fromRgb(mBrushRgb));
     mPainter.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
     mPainter.setBrush(Qt::NoBrush);
+    touch(QRect(l, t, r - l, b - t));
 }
 
 void CalendarImageCanvas::fillRect(int l, int t, int r, int b)
@@ -234,6 +262,7 @@ void CalendarImageCanvas::line(int x1, int y1, int x2, int y2)
             fill(x1, y2 + 1, x1 + 1, y1 + 1, c);
         return;
     }
+    touch(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))));
     const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int err = dx + dy;
@@ -256,6 +285,7 @@ void CalendarImageCanvas::line(int x1, int y1, int x2, int y2)
 void CalendarImageCanvas::drawText(int x, int y, const QString &text)
 {
     if (!mCache) {
+        mbGround = false;
         mPainter.setPen(QColor::fromRgb(mFontRgb));
         mPainter.drawText(QPoint(x, y + mAscent), text);
         return;
@@ -326,6 +356,10 @@ void CalendarImageCanvas::blend(int x, int y, const CalendarTextCache::Sprite &s
         if (py < top || py >= bottom)
             continue;
         const int x0 = std::max(x + run.x, left), x1 = std::min(x + run.x + run.n, right);
+        if (x1 <= x0)
+            continue;
+        if (mbGround)
+            mTouchedRight[size_t(py)] = std::max(mTouchedRight[size_t(py)], x1 - 1);
         const QRgb *src = sprite.pixels.data() + run.first + (x0 - (x + run.x));
         QRgb *dst = mBits + py * mStride;
         int px = x0;
@@ -416,6 +450,19 @@ void CalendarImageCanvas::textRect(int l, int t, int r, int b, int x, int y, con
 
 void CalendarImageCanvas::andBlit(int x, int y, const CalendarPicture &picture)
 {
+    if (mCache) {
+        // What the AND raster operation does to an RGB32 image, without a picture built per call.
+        const QRect area = QRect(x, y, CalendarPicture::kSize, CalendarPicture::kSize) & QRect(0, 0, mWidth, mHeight);
+        for (int py = area.top(); py <= area.bottom(); ++py) {
+            QRgb *dst = mBits + py * mStride;
+            for (int px = area.left(); px <= area.right(); ++px) {
+                const qint32 c = picture.pixel(px - x, py - y);
+                dst[px] = (qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & dst[px]) | 0xff000000u;
+            }
+        }
+        touch(area);
+        return;
+    }
     QImage img(CalendarPicture::kSize, CalendarPicture::kSize, QImage::Format_RGB32);
     for (int py = 0; py < CalendarPicture::kSize; ++py) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));

@@ -98,6 +98,8 @@ private:
     QColor color(qint32 c) const;
     QRgb rgb(qint32 c) const;
     void fill(int l, int t, int r, int b, QRgb c);
+    // Pixels of the rectangle may have changed (see mTouchedRight).
+    void touch(const QRect &rect);
     void drawText(int x, int y, const QString &text);
     // The sprite laid over the image (source over) at the point, cut to the image and to mClip
     // when set.
@@ -115,6 +117,11 @@ private:
     QRgb mPenRgb = 0, mBrushRgb = 0, mFontRgb = 0;
     // The cut textRect asks for, while it draws (empty: none).
     QRect mClip;
+    // After a fill of the whole image in mGround: per line, the rightmost pixel drawn on since
+    // (-1: none), so that a fill of what still is mGround can be left out.
+    bool mbGround = false;
+    QRgb mGround = 0;
+    std::vector<int> mTouchedRight;
     // Each font's ascent as the painter measures it (-1: not measured yet).
     int mDayAscent = -1, mMonthAscent = -1;
     // The stored values they came from (at first a value no 32-bit colour has).

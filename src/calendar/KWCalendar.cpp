@@ -580,6 +580,11 @@ void TKWCalendar::render(bool bFull)
         mImage = QImage(size, QImage::Format_RGB32);
         bFull = true;
     }
+    // A rounded or elliptic control leaves its corners undrawn: they show what lies behind it,
+    // never what the new image's memory held or what the last paint left there.
+    const TKWCalendarType shape = mCore.Shape();
+    if (bFull && shape != sstRectangle && shape != sstSquare)
+        mImage.fill(palette().color(QPalette::Window));
     LayoutPass();
     CalendarImageCanvas canvas(mImage, palette(), mDrawFont, mDrawFontMonth, &mTextCache);
     CalendarPainter painter(mCore, mCore.Layout(), canvas, paintData(), mPictures, DateTimeToQDate(NowDateTime()));

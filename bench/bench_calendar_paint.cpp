@@ -11,6 +11,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
 #include "calendar/KWCalendar.h"
 #include "platform/AtomicFile.h"
 #include "fakes/FakeClock.h"
@@ -219,6 +224,64 @@ void BM_HitTestMissGrid12x10(benchmark::State &state)
 }
 BENCHMARK(BM_HitTestMissGrid12x10)->Unit(benchmark::kMicrosecond);
 
+// --dump-images DIR: the pictures the benchmarks paint, and a few other looks of the same data,
+// as PNG files, so that two builds can be compared pixel for pixel.
+int dumpImages(const QString &dir)
+{
+    struct Look {
+        const char *name;
+        int width, height;
+        std::function<void(TKWCalendar &)> set;
+    };
+    const std::vector<Look> looks{
+        {"grid12x10", kGridW, kGridH, [](TKWCalendar &) {}},
+        {"grid12x10-shadow-weekno", kGridW, kGridH,
+         [](TKWCalendar &w) {
+             w.SetShadow(true);
+             w.SetShowWeekNo(true);
+             w.SetGradationDirection(alLeft);
+         }},
+        {"grid12x10-plain", kGridW, kGridH,
+         [](TKWCalendar &w) {
+             w.SetFrame3D(false);
+             w.SetFrameDay(false);
+             w.SetMarkPastDay(false);
+             w.SetGradationDirection(alNone);
+         }},
+        {"list12", kListW, kListH,
+         [](TKWCalendar &w) {
+             w.SetList(true);
+             w.SetShowRokuList(true);
+         }},
+        {"list12-shadow-weekno", kListW, kListH,
+         [](TKWCalendar &w) {
+             w.SetList(true);
+             w.SetShadow(true);
+             w.SetShowWeekNo(true);
+         }},
+        {"grid2x2", 400, 300, [](TKWCalendar &) {}},
+        {"list2", 400, 540, [](TKWCalendar &w) { w.SetList(true); }},
+    };
+    QDir().mkpath(dir);
+    for (const Look &look : looks) {
+        TKWCalendar w;
+        w.resize(look.width, look.height);
+        fixture().load(w);
+        look.set(w);
+        // Twice: the second paint is drawn from whatever the first one left cached.
+        w.Paint();
+        const QImage first = w.Picture().copy();
+        w.Paint();
+        if (w.Picture() != first) {
+            std::fprintf(stderr, "%s: the second paint differs from the first\n", look.name);
+            return 1;
+        }
+        if (!first.save(dir + QLatin1Char('/') + QLatin1String(look.name) + QStringLiteral(".png")))
+            return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -226,6 +289,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 3 && !std::strcmp(argv[1], "--dump-images"))
+        return dumpImages(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -358,7 +358,7 @@ void CalendarPainter::dayMarks(const CellRect &r, const QDate &d, bool bSchedule
         mCanvas.setBrushColor(mCore.ColorPcRunTime());
         mark(r.right - wx - 4, r.bottom - wy - 5, r.right - wx - 1, r.bottom - wy - 1);
     }
-    if (!mCore.DiaryFolder().isEmpty() && mData.diary && mData.diary->IsDiary(YYYYMMDDtoKey(d))) {
+    if (!mCore.DiaryFolder().isEmpty() && mData.diary && mData.diary->IsDiary(YYYYMMDDtoKey(y, mo, dd))) {
         mCanvas.setPenColor(mCore.ColorDiary());
         mCanvas.setBrushColor(mCore.ColorDiary());
         mark(r.right - wx - 4, r.bottom - wy - 5, r.right - wx - 1, r.bottom - wy - 1);

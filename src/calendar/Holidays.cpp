@@ -500,9 +500,13 @@ int HolidayTable::nameIdOf(const QString &sKey) const
 
 int HolidayTable::nameIdOf(const QDate &d) const
 {
-    if (!d.isValid() || d.year() < 1)
+    if (!d.isValid())
         return kNoName;
-    return year(d.year()).days[size_t(d.dayOfYear() - 1)];
+    // The year once: the calendar asks for every day it draws.
+    const int y = d.year();
+    if (y < 1)
+        return kNoName;
+    return year(y).days[size_t(d.toJulianDay() - QDate(y, 1, 1).toJulianDay())];
 }
 
 bool HolidayTable::IsHoliday(const QString &sKey) const

@@ -14,6 +14,9 @@
 #include <QToolTip>
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <cstring>
 
@@ -96,6 +99,11 @@ QColor CalendarImageCanvas::color(qint32 c) const
     return ColorValueToQColor(c, mPalette);
 }
 
+QRgb CalendarImageCanvas::rgb(qint32 c) const
+{
+    return IsSystemColor(c) ? color(c).rgb() : qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
 qint32 CalendarImageCanvas::rgbOf(qint32 c) const
 {
     return IsSystemColor(c) ? toColorValue(color(c)) : (c & 0xFFFFFF);
@@ -106,7 +114,7 @@ void CalendarImageCanvas::setPenColor(qint32 c)
 {
     if (c != mPenValue) {
         mPenValue = c;
-        mPen = color(c);
+        mPenRgb = rgb(c);
     }
 }
 
@@ -114,7 +122,7 @@ void CalendarImageCanvas::setBrushColor(qint32 c)
 {
     if (c != mBrushValue) {
         mBrushValue = c;
-        mBrush = color(c);
+        mBrushRgb = rgb(c);
     }
 }
 
@@ -122,15 +130,32 @@ void CalendarImageCanvas::setFontColor(qint32 c)
 {
     if (c != mFontColorValue) {
         mFontColorValue = c;
-        mFontColor = color(c);
+        mFontRgb = rgb(c);
     }
 }
 
 void CalendarImageCanvas::setFont(CalendarFont font)
 {
+    const bool month = font == CalendarFont::Month;
+    int &ascent = month ? mMonthAscent : mDayAscent;
+    // The texts of the cached canvas are drawn by their own painters: this one needs the font
+    // only to measure it once.
+    if (ascent < 0 || !mCache) {
+        mPainter.setFont(month ? mMonthFont : mDayFont);
+        if (ascent < 0)
+            ascent = mPainter.fontMetrics().ascent();
+    }
     mFont = font;
-    mPainter.setFont(font == CalendarFont::Month ? mMonthFont : mDayFont);
-    mAscent = mPainter.fontMetrics().ascent();
+    mAscent = ascent;
+}
+
+void CalendarImageCanvas::touch(const QRect &rect)
+{
+    if (!mbGround)
+        return;
+    const QRect area = rect & QRect(0, 0, mWidth, mHeight);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        mTouchedRight[size_t(y)] = std::max(mTouchedRight[size_t(y)], area.right());
 }
 
 // An opaque rectangle [l, r) × [t, b), cut to the image.
@@ -142,51 +167,87 @@ void CalendarImageCanvas::fill(int l, int t, int r, int b, QRgb c)
     b = std::min(b, mHeight);
     if (r <= l || b <= t)
         return;
-    // One line pixel by pixel, the others copied from it (a copy runs far faster than the loop).
+    const QRgb v = c | 0xFF000000u;
+    const int w = r - l;
+    if (l == 0 && t == 0 && r == mWidth && b == mHeight) {
+        // The whole image in one colour: from here on a fill in that colour over pixels nothing
+        // was drawn on since is left out (the day cells of a full paint).
+        mGround = v;
+        mbGround = mCache != nullptr;
+        mTouchedRight.assign(size_t(mHeight), -1);
+    } else if (mbGround) {
+        if (v == mGround) {
+            bool untouched = true;
+            for (int y = t; y < b && untouched; ++y)
+                untouched = mTouchedRight[size_t(y)] < l;
+            if (untouched)
+                return;
+        }
+        for (int y = t; y < b; ++y)
+            mTouchedRight[size_t(y)] = std::max(mTouchedRight[size_t(y)], r - 1);
+    }
     QRgb *first = mBits + t * mStride + l;
-    std::fill_n(first, r - l, c | 0xFF000000u);
+    if (w < 64) {
+        // Frames, lines and day cells: a call to copy a few pixels costs more than storing them.
+        for (QRgb *p = first; t < b; ++t, p += mStride) {
+            for (int i = 0; i < w; ++i)
+                p[i] = v;
+        }
+        return;
+    }
+    // One line pixel by pixel, the others copied from it (a copy runs far faster than the loop).
+    std::fill_n(first, w, v);
     for (int y = t + 1; y < b; ++y)
-        std::memcpy(mBits + y * mStride + l, first, size_t(r - l) * sizeof(QRgb));
+        std::memcpy(mBits + y * mStride + l, first, size_t(w) * sizeof(QRgb));
 }
 
 void CalendarImageCanvas::rectangle(int l, int t, int r, int b)
 {
     if (r <= l || b <= t)
         return;
-    fill(l, t, r, b, mPen.rgb());
-    if (r - l > 2 && b - t > 2)
-        fill(l + 1, t + 1, r - 1, b - 1, mBrush.rgb());
+    if (r - l <= 2 || b - t <= 2 || mPenRgb == mBrushRgb) {
+        fill(l, t, r, b, r - l <= 2 || b - t <= 2 ? mPenRgb : mBrushRgb);
+        return;
+    }
+    // The outline and the inside, each pixel written once (the whole control is one of these).
+    fill(l, t, r, t + 1, mPenRgb);
+    fill(l, b - 1, r, b, mPenRgb);
+    fill(l, t + 1, l + 1, b - 1, mPenRgb);
+    fill(r - 1, t + 1, r, b - 1, mPenRgb);
+    fill(l + 1, t + 1, r - 1, b - 1, mBrushRgb);
 }
 
 void CalendarImageCanvas::roundRect(int l, int t, int r, int b, int ellipseW, int ellipseH)
 {
     if (r <= l || b <= t)
         return;
-    mPainter.setPen(mPen);
-    mPainter.setBrush(mBrush);
+    mPainter.setPen(QColor::fromRgb(mPenRgb));
+    mPainter.setBrush(QColor::fromRgb(mBrushRgb));
     mPainter.drawRoundedRect(QRect(l, t, r - l - 1, b - t - 1), ellipseW / 2.0, ellipseH / 2.0);
     mPainter.setBrush(Qt::NoBrush);
+    touch(QRect(l, t, r - l, b - t));
 }
 
 void CalendarImageCanvas::ellipse(int l, int t, int r, int b)
 {
     if (r <= l || b <= t)
         return;
-    mPainter.setPen(mPen);
-    mPainter.setBrush(mBrush);
+    mPainter.setPen(QColor::fromRgb(mPenRgb));
+    mPainter.setBrush(QColor::fromRgb(mBrushRgb));
     mPainter.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
     mPainter.setBrush(Qt::NoBrush);
+    touch(QRect(l, t, r - l, b - t));
 }
 
 void CalendarImageCanvas::fillRect(int l, int t, int r, int b)
 {
-    fill(l, t, r, b, mBrush.rgb());
+    fill(l, t, r, b, mBrushRgb);
 }
 
 void CalendarImageCanvas::line(int x1, int y1, int x2, int y2)
 {
     // The end point stays undrawn. Straight lines are spans; slanted ones step pixel by pixel.
-    const QRgb c = mPen.rgb();
+    const QRgb c = mPenRgb;
     if (y1 == y2) {
         if (x2 > x1)
             fill(x1, y1, x2, y1 + 1, c);
@@ -201,6 +262,7 @@ void CalendarImageCanvas::line(int x1, int y1, int x2, int y2)
             fill(x1, y2 + 1, x1 + 1, y1 + 1, c);
         return;
     }
+    touch(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))));
     const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int err = dx + dy;
@@ -223,33 +285,110 @@ void CalendarImageCanvas::line(int x1, int y1, int x2, int y2)
 void CalendarImageCanvas::drawText(int x, int y, const QString &text)
 {
     if (!mCache) {
-        mPainter.setPen(mFontColor);
+        mbGround = false;
+        mPainter.setPen(QColor::fromRgb(mFontRgb));
         mPainter.drawText(QPoint(x, y + mAscent), text);
         return;
     }
     // Day numbers, names and titles repeat in a few colours: each is drawn once and then copied.
     auto &cache = mFont == CalendarFont::Month ? mCache->month : mCache->day;
-    const CalendarTextCache::Key key(text, mFontColor.rgb());
+    const CalendarTextCache::Key key(text, mFontRgb);
     auto it = cache.find(key);
     if (it == cache.end()) {
         const QFont &font = mFont == CalendarFont::Month ? mMonthFont : mDayFont;
         const QFontMetrics fm(font);
         const QRect box = fm.boundingRect(text).adjusted(-2, -2, 2, 2);
-        CalendarTextCache::Sprite sprite;
-        sprite.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
-        sprite.image.fill(Qt::transparent);
-        QPainter p(&sprite.image);
+        QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
         p.setFont(font);
-        p.setPen(mFontColor);
+        p.setPen(QColor::fromRgb(mFontRgb));
         p.drawText(-box.left(), -box.top(), text);
         p.end();
+        CalendarTextCache::Sprite sprite;
         sprite.offset = QPoint(box.left(), box.top() + fm.ascent());
+        for (int row = 0; row < image.height(); ++row) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(row));
+            for (int col = 0; col < image.width();) {
+                if (line[col] == 0) {
+                    ++col;
+                    continue;
+                }
+                CalendarTextCache::Sprite::Run run;
+                run.x = sprite.offset.x() + col;
+                run.y = sprite.offset.y() + row;
+                run.first = qsizetype(sprite.pixels.size());
+                while (col < image.width() && line[col] != 0)
+                    sprite.pixels.push_back(line[col++]);
+                run.n = int(qsizetype(sprite.pixels.size()) - run.first);
+                sprite.runs.push_back(run);
+            }
+        }
         // Many different schedule lines must not pile up: start over past a few thousand.
         if (cache.size() >= 4096)
             cache.clear();
         it = cache.insert(key, sprite);
     }
-    mPainter.drawImage(x + it->offset.x(), y + it->offset.y(), it->image);
+    blend(x, y, *it);
+}
+
+// x times a / 255 in each of the four bytes, rounded as Qt's raster engine rounds it, so that a
+// sprite laid on here gives the very pixels QPainter::drawImage gives.
+static inline quint32 byteMul(quint32 x, quint32 a)
+{
+    quint32 t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+void CalendarImageCanvas::blend(int x, int y, const CalendarTextCache::Sprite &sprite)
+{
+    QRect area(0, 0, mWidth, mHeight);
+    if (!mClip.isEmpty())
+        area &= mClip;
+    const int left = area.left(), right = area.right() + 1, top = area.top(), bottom = area.bottom() + 1;
+    for (const CalendarTextCache::Sprite::Run &run : sprite.runs) {
+        const int py = y + run.y;
+        if (py < top || py >= bottom)
+            continue;
+        const int x0 = std::max(x + run.x, left), x1 = std::min(x + run.x + run.n, right);
+        if (x1 <= x0)
+            continue;
+        if (mbGround)
+            mTouchedRight[size_t(py)] = std::max(mTouchedRight[size_t(py)], x1 - 1);
+        const QRgb *src = sprite.pixels.data() + run.first + (x0 - (x + run.x));
+        QRgb *dst = mBits + py * mStride;
+        int px = x0;
+#ifdef __SSE2__
+        // Four pixels at a time, the same sums in 16-bit lanes (no lane overflows: 255 * 255 +
+        // 254 + 128 < 65536), so the result is the scalar one's to the bit.
+        const __m128i colorMask = _mm_set1_epi32(0x00ff00ff);
+        const __m128i half = _mm_set1_epi16(0x80);
+        const __m128i full = _mm_set1_epi16(0xff);
+        for (; px + 4 <= x1; px += 4, src += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src));
+            __m128i *dp = reinterpret_cast<__m128i *>(dst + px);
+            const __m128i d = _mm_loadu_si128(dp);
+            __m128i alpha = _mm_srli_epi32(s, 24);
+            alpha = _mm_sub_epi16(full, _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16)));
+            __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), alpha);
+            __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, colorMask), alpha);
+            rb = _mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half);
+            ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
+            rb = _mm_srli_epi16(rb, 8);
+            ag = _mm_andnot_si128(colorMask, ag);
+            _mm_storeu_si128(dp, _mm_add_epi8(s, _mm_or_si128(ag, rb)));
+        }
+#endif
+        for (; px < x1; ++px, ++src) {
+            const QRgb s = *src;
+            dst[px] = s >= 0xff000000u ? s : s + byteMul(dst[px], qAlpha(~s));
+        }
+    }
 }
 
 QRect CalendarImageCanvas::textInk(const QString &text) const
@@ -297,6 +436,12 @@ void CalendarImageCanvas::textRect(int l, int t, int r, int b, int x, int y, con
 {
     if (text.isEmpty() || r <= l || b <= t)
         return;
+    if (mCache) {
+        mClip = QRect(l, t, r - l, b - t);
+        drawText(x, y, text);
+        mClip = QRect();
+        return;
+    }
     mPainter.save();
     mPainter.setClipRect(QRect(l, t, r - l, b - t));
     drawText(x, y, text);
@@ -305,6 +450,19 @@ void CalendarImageCanvas::textRect(int l, int t, int r, int b, int x, int y, con
 
 void CalendarImageCanvas::andBlit(int x, int y, const CalendarPicture &picture)
 {
+    if (mCache) {
+        // What the AND raster operation does to an RGB32 image, without a picture built per call.
+        const QRect area = QRect(x, y, CalendarPicture::kSize, CalendarPicture::kSize) & QRect(0, 0, mWidth, mHeight);
+        for (int py = area.top(); py <= area.bottom(); ++py) {
+            QRgb *dst = mBits + py * mStride;
+            for (int px = area.left(); px <= area.right(); ++px) {
+                const qint32 c = picture.pixel(px - x, py - y);
+                dst[px] = (qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & dst[px]) | 0xff000000u;
+            }
+        }
+        touch(area);
+        return;
+    }
     QImage img(CalendarPicture::kSize, CalendarPicture::kSize, QImage::Format_RGB32);
     for (int py = 0; py < CalendarPicture::kSize; ++py) {
         auto *line = reinterpret_cast<QRgb *>(img.scanLine(py));
@@ -422,6 +580,11 @@ void TKWCalendar::render(bool bFull)
         mImage = QImage(size, QImage::Format_RGB32);
         bFull = true;
     }
+    // A rounded or elliptic control leaves its corners undrawn: they show what lies behind it,
+    // never what the new image's memory held or what the last paint left there.
+    const TKWCalendarType shape = mCore.Shape();
+    if (bFull && shape != sstRectangle && shape != sstSquare)
+        mImage.fill(palette().color(QPalette::Window));
     LayoutPass();
     CalendarImageCanvas canvas(mImage, palette(), mDrawFont, mDrawFontMonth, &mTextCache);
     CalendarPainter painter(mCore, mCore.Layout(), canvas, paintData(), mPictures, DateTimeToQDate(NowDateTime()));

@@ -22,6 +22,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
 
 
 namespace zt {
@@ -41,8 +43,15 @@ FontSpec CalendarFontToSpec(const QFont &font, qint32 nColor);
 struct CalendarTextCache {
     // A text drawn once in one colour onto a transparent image, placed relative to the point the
     // text is drawn at.
+    // Only the pixels the text covers are kept, as runs along each line: most of a text's box is
+    // transparent, and skipping it is most of the work saved.
     struct Sprite {
-        QImage image;
+        struct Run {
+            int x = 0, y = 0, n = 0;  // the first pixel (relative to the point) and the count
+            qsizetype first = 0;      // its index in pixels
+        };
+        std::vector<Run> runs;
+        std::vector<QRgb> pixels;  // premultiplied ARGB
         QPoint offset;
     };
     using Key = std::pair<QString, QRgb>;
@@ -87,8 +96,14 @@ public:
 
 private:
     QColor color(qint32 c) const;
+    QRgb rgb(qint32 c) const;
     void fill(int l, int t, int r, int b, QRgb c);
+    // Pixels of the rectangle may have changed (see mTouchedRight).
+    void touch(const QRect &rect);
     void drawText(int x, int y, const QString &text);
+    // The sprite laid over the image (source over) at the point, cut to the image and to mClip
+    // when set.
+    void blend(int x, int y, const CalendarTextCache::Sprite &sprite);
 
     QRgb *mBits = nullptr;  // taken before the painter starts, so nothing detaches later
     qsizetype mStride = 0;  // pixels per line
@@ -99,7 +114,16 @@ private:
     QFontMetrics mDayMetrics, mMonthMetrics;
     CalendarTextCache *mCache = nullptr;
     CalendarFont mFont = CalendarFont::Day;
-    QColor mPen, mBrush, mFontColor;
+    QRgb mPenRgb = 0, mBrushRgb = 0, mFontRgb = 0;
+    // The cut textRect asks for, while it draws (empty: none).
+    QRect mClip;
+    // After a fill of the whole image in mGround: per line, the rightmost pixel drawn on since
+    // (-1: none), so that a fill of what still is mGround can be left out.
+    bool mbGround = false;
+    QRgb mGround = 0;
+    std::vector<int> mTouchedRight;
+    // Each font's ascent as the painter measures it (-1: not measured yet).
+    int mDayAscent = -1, mMonthAscent = -1;
     // The stored values they came from (at first a value no 32-bit colour has).
     static constexpr qint64 kNoColor = -(qint64(1) << 40);
     qint64 mPenValue = kNoColor, mBrushValue = kNoColor, mFontColorValue = kNoColor;

@@ -25,6 +25,10 @@ TClockPanel::TClockPanel(QWidget *parent) : QFrame(parent)
     f.setBold(true);
     lblClock->setFont(f);
     lblClock->setAlignment(Qt::AlignCenter);
+    // The clock changes every second for as long as the program runs: a label that fills its own
+    // background is repainted alone, where a see-through one makes the panel and the window behind
+    // it paint their part again at every tick.
+    lblClock->setAutoFillBackground(true);
     // A label of fixed size takes a new text with a repaint of itself alone; one that may grow
     // would make the panel lay out again every second.
     const QMargins margins = box->contentsMargins();

@@ -5,6 +5,7 @@
 // store (MemoStore.h), the command helpers (MemoCommands.h), the search (TextSearch.h) and the
 // reminder driver (schedule/ReminderDriver.h); the stored layout in MainLayout.h.
 #include <QFont>
+#include <QHash>
 #include <QKeyCombination>
 #include <QList>
 #include <QMainWindow>
@@ -95,6 +96,13 @@ public:
     // when the program has no edit of its own, else both versions are kept (the stores decide).
     // Runs on the watcher, when the program becomes active and before every autosave.
     void CheckOutsideChanges();
+    // A folder of the data files changed: a look follows only when a file the look reads was
+    // added, removed or replaced there since the last look (the program's own run-time log and
+    // settings live in the same folder and change all the time).
+    void DataFolderChanged(const QString &dir);
+    QFileSystemWatcher *dataWatcher() const { return mpWatcher; }
+    QTimer *watchDelay() const { return mpWatchDelay; }
+    int outsideLookCount() const { return mnOutsideLooks; }
 
     // First showing after start-up: hidden when REG_ZettoHide = 1.
     void ShowAtStartUp();
@@ -266,6 +274,19 @@ private:
     QTimer *Timer3_Memo = nullptr;
     QFileSystemWatcher *mpWatcher = nullptr;
     QTimer *mpWatchDelay = nullptr;
+    // The files a look reads as they stood when the last look began (see DataFolderChanged).
+    struct SeenFile {
+        bool exists = false;
+        qint64 size = 0;
+        qint64 mtimeNs = 0;
+        quint64 inode = 0;
+        bool operator==(const SeenFile &) const = default;
+    };
+    QHash<QString, SeenFile> mWatchSeen;
+    int mnOutsideLooks = 0;
+    static SeenFile seenFile(const QString &path);
+    QStringList watchedDataFiles() const;
+    void rememberWatchedFiles();
 
     // State
     bool mbStartHidden = false;

@@ -2,6 +2,8 @@
 // change a memo, the schedule or holiday file or the shown diary day while the program runs. A
 // watcher on the data folders and files, a look when the program becomes active and one at every
 // autosave find such changes; the stores decide what to do (take the new version in, or keep both).
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
@@ -14,6 +16,8 @@
 #include "app/DataLocations.h"
 #include "memo/CalendarPane.h"
 #include "memo/ZTMain.h"
+
+#include <sys/stat.h>
 
 namespace zt {
 
@@ -51,15 +55,11 @@ void TfrmMemo::WatchDataFiles()
         mpWatchDelay->setInterval(300);
         connect(mpWatchDelay, &QTimer::timeout, this, &TfrmMemo::CheckOutsideChanges);
         connect(mpWatcher, &QFileSystemWatcher::fileChanged, mpWatchDelay, qOverload<>(&QTimer::start));
-        connect(mpWatcher, &QFileSystemWatcher::directoryChanged, mpWatchDelay,
-                qOverload<>(&QTimer::start));
+        connect(mpWatcher, &QFileSystemWatcher::directoryChanged, this, &TfrmMemo::DataFolderChanged);
     }
-    QStringList files;
-    for (int i = 0; i < kMemoSlots; ++i)
-        files << GetFileNameMemo(i, false);
-    files << GetFileNameSchedule(false) << GetFileNameHoliday(false);
-    if (const QString diary = mpCalendarPane->ShownDiaryFile(); !diary.isEmpty())
-        files << diary;
+    const QStringList files = watchedDataFiles();
+    if (mWatchSeen.isEmpty())
+        rememberWatchedFiles();
     QSet<QString> dirs;
     QStringList present;
     for (const QString &f : files) {
@@ -94,9 +94,66 @@ void TfrmMemo::CheckOutsideChanges()
         mpWatchDelay->start();
         return;
     }
+    ++mnOutsideLooks;
+    // Taken before the look reads anything: a change made while it reads shows as one later.
+    rememberWatchedFiles();
     mpStore->ReloadChangedMemos();
     mpCalendarPane->CheckOutsideChanges();
     WatchDataFiles();
+}
+
+QStringList TfrmMemo::watchedDataFiles() const
+{
+    QStringList files;
+    for (int i = 0; i < kMemoSlots; ++i)
+        files << GetFileNameMemo(i, false);
+    files << GetFileNameSchedule(false) << GetFileNameHoliday(false);
+    if (const QString diary = mpCalendarPane->ShownDiaryFile(); !diary.isEmpty())
+        files << diary;
+    return files;
+}
+
+TfrmMemo::SeenFile TfrmMemo::seenFile(const QString &path)
+{
+    SeenFile f;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return f;
+    f.exists = true;
+    f.size = st.st_size;
+    f.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    f.inode = st.st_ino;
+    return f;
+}
+
+void TfrmMemo::rememberWatchedFiles()
+{
+    mWatchSeen.clear();
+    for (const QString &f : watchedDataFiles())
+        mWatchSeen.insert(QFileInfo(f).absoluteFilePath(), seenFile(f));
+}
+
+void TfrmMemo::DataFolderChanged(const QString &dir)
+{
+    // A look already due waits for the last of a burst of changes.
+    if (mpWatchDelay->isActive()) {
+        mpWatchDelay->start();
+        return;
+    }
+    const QString folder = QDir(dir).absolutePath();
+    bool known = false;
+    for (auto it = mWatchSeen.cbegin(); it != mWatchSeen.cend(); ++it) {
+        if (QFileInfo(it.key()).absolutePath() != folder)
+            continue;
+        known = true;
+        if (seenFile(it.key()) != it.value()) {
+            mpWatchDelay->start();
+            return;
+        }
+    }
+    // A folder none of the remembered files lies in (the shown diary day moved on): look.
+    if (!known)
+        mpWatchDelay->start();
 }
 
 }  // namespace zt

@@ -68,7 +68,11 @@ QString DaySectionName(const IniFile &log, qint64 day)
 
 bool RecordRunTimeIn(IniFile &log, qint64 day, qint32 t, bool bTimer)
 {
-    const QString section = DaySectionName(log, day);
+    return RecordRunTimeInSection(log, DaySectionName(log, day), t, bTimer);
+}
+
+bool RecordRunTimeInSection(IniFile &log, const QString &section, qint32 t, bool bTimer)
+{
     bool changed = false;
     const std::optional<QString> stored = log.value(section, kStart);
     const std::optional<qint32> start = stored ? ParseTimeOfDayMs(*stored) : std::nullopt;
@@ -125,6 +129,7 @@ void RunTimeLog::SetFileName(const QString &path)
         return;
     msPath = path;
     mIni = IniFile();
+    mnSectionDay = 0;
     mStamp = FileStamp();
     mbLoaded = false;
     mbPending = false;
@@ -144,6 +149,7 @@ bool RunTimeLog::Load()
         return true;
     }
     mIni = IniFile::fromBytes(r.bytes);
+    mnSectionDay = 0;
     mStamp = now;
     mbLoaded = true;
     // Another program's version replaces ours; a change not written yet is made again by the
@@ -193,7 +199,16 @@ WriteResult RunTimeLog::RecordRunTime(const QDateTime &now, bool bTimer)
 {
     const qint64 day = DayNumberOf(now);
     const qint32 t = TimeOfDayOf(now);
-    return change([&](IniFile &log) { return RecordRunTimeIn(log, day, t, bTimer); });
+    return change([&](IniFile &log) { return RecordRunTimeInSection(log, sectionOf(day), t, bTimer); });
+}
+
+QString RunTimeLog::sectionOf(qint64 day)
+{
+    if (mnSectionDay != day || msSection.isEmpty()) {
+        msSection = DaySectionName(mIni, day);
+        mnSectionDay = day;
+    }
+    return msSection;
 }
 
 WriteResult RunTimeLog::WriteDayMemo(qint64 day, const QString &memo)

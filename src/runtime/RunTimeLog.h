@@ -52,6 +52,8 @@ QString DaySectionName(const IniFile &log, qint64 day);
 // start that does not read as a time of day counts as none, so the day gets a usable start again.
 // E = t always. Returns true when the file's text changed.
 bool RecordRunTimeIn(IniFile &log, qint64 day, qint32 t, bool bTimer);
+// The same on the day's section named as DaySectionName gives it.
+bool RecordRunTimeInSection(IniFile &log, const QString &section, qint32 t, bool bTimer);
 // Sets M of the day (as one line). True when the file's text changed.
 bool WriteDayMemoIn(IniFile &log, qint64 day, const QString &memo);
 // The days of the log in file order (sections that name no day left out; a day named twice is
@@ -84,6 +86,9 @@ public:
 
 private:
     WriteResult change(const std::function<bool(IniFile &)> &edit);
+    // DaySectionName on the parsed file, remembered for the last day asked: it looks at every
+    // section, and the ten-second tick asks for the same day all day long.
+    QString sectionOf(qint64 day);
 
     QString msPath;
     IniFile mIni;
@@ -91,6 +96,10 @@ private:
     bool mbLoaded = false;
     bool mbPending = false;  // a change that could not be written yet
     int mnWrites = 0;
+    // The section found for mnSectionDay in the parsed file as it is now. Reading the file anew
+    // forgets it; the edits here only ever add the section it names.
+    qint64 mnSectionDay = 0;
+    QString msSection;
 };
 
 // The day number and the time of day (ms) of a moment.

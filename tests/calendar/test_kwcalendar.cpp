@@ -576,31 +576,64 @@ void TestKWCalendar::clicksCarryTheDiary()
 void TestKWCalendar::textCacheDrawsTheSame_data()
 {
     QTest::addColumn<bool>("list");
-    QTest::newRow("grid") << false;
-    QTest::newRow("list") << true;
+    QTest::addColumn<bool>("shadow");
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<bool>("crosses");
+    QTest::addColumn<QSize>("size");
+    const QSize small(400, 300), large(1300, 700);
+    QTest::newRow("grid") << false << false << int(sstRectangle) << false << small;
+    QTest::newRow("list") << true << false << int(sstRectangle) << false << small;
+    // Texts over gradients and frames, the past days ANDed with their cross, many months.
+    QTest::newRow("grid, shadows, week numbers, crosses")
+        << false << true << int(sstRectangle) << true << large;
+    QTest::newRow("list, shadows, week numbers") << true << true << int(sstRectangle) << false << large;
+    // No background of one colour under the cells: every cell is filled.
+    QTest::newRow("round-cornered") << false << false << int(sstRoundRect) << true << small;
+    QTest::newRow("elliptic") << false << true << int(sstEllipse) << false << large;
 }
 
 void TestKWCalendar::textCacheDrawsTheSame()
 {
-    // The widget copies texts from a cache of drawn texts; drawn directly they look the same.
+    // The widget lays texts on from a cache of drawn texts, ANDs pictures in place and leaves out
+    // fills over what still is the background; drawn directly through QPainter, every pixel is
+    // the same.
     QFETCH(bool, list);
+    QFETCH(bool, shadow);
+    QFETCH(int, shape);
+    QFETCH(bool, crosses);
+    QFETCH(QSize, size);
     TKWCalendar w;
-    w.resize(400, 300);
+    w.resize(size);
     loadFixture(w);
     w.SetList(list);
     w.SetShowRokuList(true);
+    w.SetShadow(shadow);
+    w.SetShowWeekNo(shadow);
+    w.SetGradationDirection(shadow ? alLeft : alTop);
+    w.SetFrame3D(shadow);
+    w.SetShape(TKWCalendarType(shape));
+    w.SetMarkPastDay(crosses);
+    CalendarPictures pictures;
+    if (crosses) {
+        w.SetPictureDelLineS(SmallCrossPicture());
+        pictures.delLineS = pictures.delLineSBase = SmallCrossPicture();
+    }
     const QImage cached = w.Picture();
     QImage direct(cached.size(), QImage::Format_RGB32);
+    // Outside a rounded or elliptic control: what lies behind it.
+    direct.fill(w.palette().color(QPalette::Window));
     {
         CalendarImageCanvas canvas(direct, w.palette(), w.DrawFont(), w.DrawFontMonth(), nullptr);
         w.LayoutPass();
-        CalendarPictures pictures;
         CalendarPainter painter(w.Core(), w.Core().Layout(), canvas,
                                 CalendarPaintData{&w.Schedules(), &w.Diary(), &w.PcRunTimes()}, pictures,
                                 QDate(2024, 5, 15));
         painter.Paint(direct.width(), direct.height());
     }
     QCOMPARE(direct, cached);
+    // A second paint starts from the first one's picture and caches.
+    w.Paint();
+    QCOMPARE(w.Picture(), cached);
 }
 
 void TestKWCalendar::marksKeepClearOfDayNumbers_data()

@@ -9,7 +9,10 @@
 #include "fakes/ScriptedBoxes.h"
 #include "fakes/RecordingUrls.h"
 #include "TempDataFolder.h"
+#include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
+#include <QTimer>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -30,6 +33,7 @@
 #include "memo/ZTMain.h"
 #include "memo/ZTMainTabs.h"
 #include "memo/ZTMainTray.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/TextCodec.h"
 #include "settings/ZTIniFile.h"
@@ -123,6 +127,8 @@ class TestMainWindow : public QObject {
 
 private Q_SLOTS:
     void editorsFilledWhenSeen();
+    void dataFolderChanges_data();
+    void dataFolderChanges();
     void keyActions_data();
     void keyActions();
     void keysThroughTheWindow_data();
@@ -735,6 +741,54 @@ void TestMainWindow::editorsFilledWhenSeen()
     QCOMPARE(editor(2)->memoText(), QStringLiteral("two\n\n"));
     // A command that asks for a hidden editor gets its text.
     QCOMPARE(w->memo(0)->memoText(), QStringLiteral("zero\nline two\n"));
+}
+
+void TestMainWindow::dataFolderChanges_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("remove");
+    QTest::addColumn<bool>("looks");
+    // The run-time log and the settings are rewritten in the data folder all day long.
+    QTest::newRow("the run-time log rewritten") << "zetto.zdt" << false << false;
+    QTest::newRow("a file of another program") << "notes.txt" << false << false;
+    QTest::newRow("a memo replaced by a rename") << "zetto3.zte" << false << true;
+    QTest::newRow("a memo taken away") << "zetto3.zte" << true << true;
+    QTest::newRow("the missing schedule file made") << "Schedule.dat" << false << true;
+}
+
+// A change in the data folder brings a look at the data files only when one of them changed.
+void TestMainWindow::dataFolderChanges()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, remove);
+    QFETCH(bool, looks);
+    Fixture fx;
+    QFile::remove(fx.path(QStringLiteral("Schedule.dat")));
+    TfrmMemo *w = fx.create();
+    QVERIFY(w->dataWatcher());
+    QVERIFY(w->dataWatcher()->directories().contains(QDir(fx.dir.path()).absolutePath()));
+    QSignalSpy folderChanged(w->dataWatcher(), &QFileSystemWatcher::directoryChanged);
+    // What the start-up itself wrote is told and looked at first: a file of no interest made
+    // after it is told after it.
+    QVERIFY(writeFileAtomic(fx.path(QStringLiteral("barrier")), "x").ok);
+    QTRY_VERIFY(folderChanged.count() > 0);
+    QTRY_VERIFY(!w->watchDelay()->isActive());
+    folderChanged.clear();
+    const int before = w->outsideLookCount();
+
+    const QString path = fx.path(file);
+    if (remove)
+        QVERIFY(QFile::remove(path));
+    else
+        QVERIFY(writeFileAtomic(path, "202405151000,00,0,0,0,20240515,outside\r\n").ok);
+    QTRY_VERIFY(folderChanged.count() > 0);
+    QCoreApplication::processEvents();
+    if (looks) {
+        QTRY_VERIFY(w->outsideLookCount() > before);
+    } else {
+        QVERIFY(!w->watchDelay()->isActive());
+        QCOMPARE(w->outsideLookCount(), before);
+    }
 }
 
 void TestMainWindow::closeRequest()

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -91,6 +92,8 @@ private slots:
     void scheduleMessage();
     void alarmBalloonAndSound();
     void realBoxKeepsTheClockRunning();
+    void clockTickPaintsOnlyTheClock_data();
+    void clockTickPaintsOnlyTheClock();
     void startUpBalloon_data();
     void startUpBalloon();
     void playSoundFile_data();
@@ -212,6 +215,62 @@ void TestReminders::realBoxKeepsTheClockRunning()
     QTRY_COMPARE(w->clockPanel()->Time(), QStringLiteral("12:01:07"));
     box->button(QMessageBox::Ok)->click();
     QTRY_VERIFY(!w->reminders().MessageShowing());
+}
+
+// The clock ticks for as long as the program runs: a tick repaints the clock's label and nothing
+// around it (the panel, its buttons, the window, the status bar), and a tick that shows the same
+// text paints nothing at all.
+void TestReminders::clockTickPaintsOnlyTheClock_data()
+{
+    QTest::addColumn<QList<QTime>>("ticks");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a new second") << QList<QTime>{QTime(9, 0, 1)} << "09:00:01";
+    QTest::newRow("the same second, then a new one")
+        << QList<QTime>{QTime(9, 0, 0, 600), QTime(9, 0, 1)} << "09:00:01";
+    QTest::newRow("a new minute") << QList<QTime>{QTime(9, 1, 0)} << "09:01:00";
+}
+
+void TestReminders::clockTickPaintsOnlyTheClock()
+{
+    QFETCH(QList<QTime>, ticks);
+    QFETCH(QString, shown);
+    Fixture fx({}, QDateTime(QDate(2024, 5, 15), QTime(9, 0, 0)));
+    TfrmMemo *w = fx.create();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    fx.tickAt(QTime(9, 0, 0));
+    QLabel *clockLabel = w->clockPanel()->label();
+
+    struct PaintCounter : QObject {
+        QHash<QObject *, int> paints;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints[o];
+            return false;
+        }
+    } counter;
+    // The label, what lies behind it, its neighbours in the panel and the status bar.
+    QList<QWidget *> watched{clockLabel, w->statusBar()};
+    for (QWidget *p = clockLabel->parentWidget(); p; p = p->parentWidget())
+        watched << p;
+    watched << w->clockPanel()->findChildren<QWidget *>() << w->statusBar()->findChildren<QWidget *>();
+    // Whatever the first show left to paint is painted before counting starts.
+    QTest::qWait(50);
+    for (QWidget *x : watched)
+        x->installEventFilter(&counter);
+
+    for (const QTime &t : ticks)
+        fx.tickAt(t);
+    QTRY_COMPARE(counter.paints.value(clockLabel), 1);
+    QCOMPARE(w->clockPanel()->Time(), shown);
+    QCoreApplication::processEvents();
+    for (auto it = counter.paints.cbegin(); it != counter.paints.cend(); ++it) {
+        if (it.key() != clockLabel)
+            QFAIL(qPrintable(QStringLiteral("painted along with the clock: ") + it.key()->objectName() + u' '
+                             + QString::fromLatin1(it.key()->metaObject()->className())));
+    }
+    QCOMPARE(counter.paints.value(clockLabel), 1);
 }
 
 void TestReminders::startUpBalloon_data()

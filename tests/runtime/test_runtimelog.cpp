@@ -49,6 +49,7 @@ private slots:
     void midnightCrossing();
     void heldTicksWriteNothing();
     void unchangedValuesAreNotWritten();
+    void handEditKeptBetweenTicks_data();
     void handEditKeptBetweenTicks();
     void unreadableLogIsNeverWrittenOver();
     void fullDiskKeepsTheOldLog_data();
@@ -193,20 +194,36 @@ void TestRunTimeLog::unchangedValuesAreNotWritten()
     QCOMPARE(recorder.Log().WriteCount(), 2);
 }
 
-// A memo typed into the file by hand between two ticks survives the next tick.
+// What another program wrote between two ticks is what the next tick edits: a memo typed by hand
+// survives, and the day's section is found again however the file now spells or places it.
+void TestRunTimeLog::handEditKeptBetweenTicks_data()
+{
+    QTest::addColumn<QByteArray>("edited");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("a memo and a comment typed by hand")
+        << QByteArray("; my notes\r\n[739021]\r\nS=30600000\r\nE=30600000\r\nM=by hand\r\n")
+        << QByteArray("; my notes\r\n[739021]\r\nS=30600000\r\nE=30620000\r\nM=by hand\r\n");
+    QTest::newRow("the day's section spelled with leading zeros")
+        << QByteArray("[739020]\r\nS=1\r\nE=2\r\n[0739021]\r\nS=30600000\r\nE=30600000\r\n")
+        << QByteArray("[739020]\r\nS=1\r\nE=2\r\n[0739021]\r\nS=30600000\r\nE=30620000\r\n");
+    QTest::newRow("the day's section taken out")
+        << QByteArray("[739020]\r\nS=1\r\nE=2\r\n")
+        << QByteArray("[739020]\r\nS=1\r\nE=2\r\n[739021]\r\nS=30620000\r\nE=30620000\r\n");
+}
+
 void TestRunTimeLog::handEditKeptBetweenTicks()
 {
+    QFETCH(QByteArray, edited);
+    QFETCH(QByteArray, after);
     RunTimeRecorder recorder(logPath());
     mClock.set(at(2024, 5, 15, 8, 30));
     recorder.RecordRunTime(false);
-    QByteArray edited = readAll(logPath());
-    edited.prepend("; my notes\r\n");
-    edited.append("M=by hand\r\n");
+    mClock.advanceMs(RunTimeRecorder::kIntervalMs);
+    recorder.Timer1Timer();
     writeAll(logPath(), edited);
     mClock.advanceMs(RunTimeRecorder::kIntervalMs);
     recorder.Timer1Timer();
-    QCOMPARE(readAll(logPath()),
-             QByteArray("; my notes\r\n[739021]\r\nS=30600000\r\nE=30610000\r\nM=by hand\r\n"));
+    QCOMPARE(readAll(logPath()), after);
 }
 
 // A folder where the log should be: told once, however many ticks fail, and never replaced.

@@ -101,6 +101,8 @@ private:
     QBasicTimer mBlinkRest;
     // The flash time in force before the rest began (-1: not resting).
     int mnRestedFlashTime = -1;
+    // The long line's caret rests (shown) while Qt's blink goes on ticking.
+    bool mbLineCaretResting = false;
     bool mbCaretOn = true;
     // The next paint is a blink of ours: the kept picture of the caret's line may serve it.
     bool mbBlinkPaint = false;

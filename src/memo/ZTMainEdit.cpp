@@ -115,8 +115,10 @@ bool TMemoEdit::eventFilter(QObject *watched, QEvent *e)
     if (watched == mpControl && e->type() == QEvent::Timer && drawsCaretLine()
         && isQtBlinkTimer(static_cast<QTimerEvent *>(e)->timerId())) {
         // Qt's blink keeps the time; showing or hiding the caret of this line is ours.
-        mbCaretOn = !mbCaretOn;
-        blinkCaret();
+        if (!mbLineCaretResting || !mbCaretOn) {
+            mbCaretOn = !mbCaretOn;
+            blinkCaret();
+        }
         return true;
     }
     return QPlainTextEdit::eventFilter(watched, e);
@@ -140,6 +142,7 @@ void TMemoEdit::blinkCaret()
 
 void TMemoEdit::noteInput()
 {
+    mbLineCaretResting = false;
     endBlinkRest();
     if (hasFocus())
         mBlinkRest.start(kBlinkRestMs, this);
@@ -163,6 +166,12 @@ void TMemoEdit::timerEvent(QTimerEvent *e)
     QStyleHints *hints = QGuiApplication::styleHints();
     if (!hasFocus() || mnRestedFlashTime >= 0 || hints->cursorFlashTime() <= 0)
         return;
+    if (drawsCaretLine()) {
+        // A new flash time makes Qt find the caret's place in the line again, a walk over the
+        // whole line: this caret rests on its own instead, shown.
+        mbLineCaretResting = true;
+        return;
+    }
     mnRestedFlashTime = hints->cursorFlashTime();
     hints->setCursorFlashTime(0);
 }

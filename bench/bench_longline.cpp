@@ -4,7 +4,8 @@
 // machine does not inflate them.
 //
 // ZETTO_BENCH_IDLE_SECONDS sets the idle span (20 by default); the idle counter is always given
-// per 20 s.
+// per 20 s. The 100-character memo is the reference: what an idle caret costs when the line does
+// not matter.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

@@ -4,7 +4,8 @@
 // machine does not inflate them.
 //
 // ZETTO_BENCH_IDLE_SECONDS sets the idle span (20 by default); the idle counter is always given
-// per 20 s.
+// per 20 s. The 100-character memo is the reference: what an idle caret costs when the line does
+// not matter.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -73,16 +74,21 @@ void BM_LongLineIdle(benchmark::State &state)
                             : 20;
     Editor e(state.range(0));
     double used = 0;
+    quint64 draws = 0;
     for (auto _ : state) {
+        const quint64 d0 = e.edit.caretLineDraws();
         const double c0 = cpuMs();
         runEvents(seconds * 1000);
         used = cpuMs() - c0;
+        draws = e.edit.caretLineDraws() - d0;
     }
     if (!e.edit.hasFocus())
         state.SkipWithError("the editor has no focus: the caret does not blink");
     state.counters["cpu_ms_per_20s"] = used * 20.0 / seconds;
+    // Full drawings of the caret's long line while idle: a blink should need none.
+    state.counters["line_draws"] = double(draws);
 }
-BENCHMARK(BM_LongLineIdle)->Arg(190 * 1024)->Arg(3 * 1024 * 1024)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_LongLineIdle)->Arg(100)->Arg(190 * 1024)->Arg(3 * 1024 * 1024)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_LongLineKey(benchmark::State &state)
 {

@@ -3,11 +3,18 @@
 // changed it, scrolls where it was left even before it is first laid out, and hands the window's
 // command keys to the window. Its document is built the first time it is needed (shown, or asked
 // for by a command): until then the memo store holds the text and the editor holds nothing.
+#include <QBasicTimer>
 #include <QKeyCombination>
 #include <QList>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
+
+class QPainter;
 
 #include <functional>
 
@@ -18,6 +25,7 @@ class TMemoEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit TMemoEdit(QWidget *parent = nullptr);
+    ~TMemoEdit() override;
 
     // The text with every character kept (U+00A0 included) and '\n' line breaks.
     QString memoText() const;
@@ -47,11 +55,24 @@ public:
     // platform's delete-to-end-of-line in the text control and must reach the separator command).
     void setCommandKeys(const QList<QKeyCombination> &keys) { mCommandKeys = keys; }
 
+    // Whether the editor paints the caret's line and blinks the caret itself: the caret's line is
+    // one very long unwrapped line, where Qt would walk the whole line for every blink.
+    bool drawsCaretLine() const;
+    // How often the caret's long line was drawn in full (not taken from the kept picture).
+    quint64 caretLineDraws() const { return mnCaretLineDraws; }
+
 Q_SIGNALS:
     void commandKey(QKeyCombination key);
 
 protected:
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void timerEvent(QTimerEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
@@ -60,12 +81,38 @@ private:
     bool isCommandKey(const QKeyEvent *e) const;
     void applyPendingScroll(bool bFinal = false);
     void keepCaretLineShaped();
+    void noteInput();
+    void blinkCaret();
+    void endBlinkRest();
+    void paintCaretLine(QPainter &painter, const QTextBlock &block, const QRectF &r, bool bBlink);
+    bool isQtBlinkTimer(int id) const;
+    QList<QTextLayout::FormatRange> blockSelections(const QTextBlock &block,
+                                                    const QAbstractTextDocumentLayout::PaintContext &context) const;
 
     QList<QKeyCombination> mCommandKeys;
     std::function<void()> mFill;
     // Start of the long line whose shaped glyphs are kept (null when none is): a cursor, so that it
     // follows edits before it.
     QTextCursor mShapedLine;
+    // The text control inside QPlainTextEdit, whose blink timer is held back while the editor
+    // blinks the caret of a long line itself.
+    QObject *mpControl = nullptr;
+    // Time since the last input, until the caret rests from blinking.
+    QBasicTimer mBlinkRest;
+    // The flash time in force before the rest began (-1: not resting).
+    int mnRestedFlashTime = -1;
+    // The long line's caret rests (shown) while Qt's blink goes on ticking.
+    bool mbLineCaretResting = false;
+    bool mbCaretOn = true;
+    // The next paint is a blink of ours: the kept picture of the caret's line may serve it.
+    bool mbBlinkPaint = false;
+    // The caret's long line as last drawn, without the caret and with it, in viewport pixels;
+    // valid until anything but a blink asks for a repaint.
+    QPixmap mLinePix[2];
+    QRect mLineRect;
+    QRect mCaretRect;
+    bool mbLinePixValid = false;
+    quint64 mnCaretLineDraws = 0;
     bool mbFilled = false;
     bool mbDirty = false;
     bool mbSettingText = false;

@@ -101,6 +101,19 @@ void DesktopNotifier::showPopup(const QString &title, const QString &text)
     w->adjustSize();
     if (QScreen *s = QGuiApplication::primaryScreen()) {
         const QRect r = s->availableGeometry();
+        // A day with hundreds of schedules must not make a window taller than the screen (placed
+        // off it, and an image of several megabytes): the lines that fit, and how many did not.
+        const int room = r.height() - 32;
+        if (w->height() > room) {
+            const QStringList lines = plainLines(text).split(u'\n');
+            const int lineHeight = qMax(1, b->fontMetrics().lineSpacing());
+            const int fit = qMax(1, (room - (w->height() - b->height())) / lineHeight - 1);
+            if (fit < lines.size()) {
+                b->setText(lines.mid(0, fit).join(u'\n') + u'\n'
+                           + QStringLiteral("…ほか %1 行").arg(lines.size() - fit));
+                w->adjustSize();
+            }
+        }
         w->move(r.right() - w->width() - 16, r.bottom() - w->height() - 16);
     }
     w->show();

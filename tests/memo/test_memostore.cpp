@@ -67,6 +67,8 @@ private slots:
     void changeTest();
     void lossless_data();
     void lossless();
+    void unopenedMemoKeepsItsText_data();
+    void unopenedMemoKeepsItsText();
     void outsideChangeAtLook();
     void wholeStoreGuard();
     void autosaveVisibleCloseAll();
@@ -236,6 +238,53 @@ void TestMemoStore::lossless()
     fx.reopen().LoadMemos();
     QVERIFY(atEnd ? fx.store->text(0).endsWith(typed) : fx.store->text(0).startsWith(typed));
     QCOMPARE(fx.store->SaveMemos(30).written, 0);
+}
+
+void TestMemoStore::unopenedMemoKeepsItsText_data()
+{
+    QTest::addColumn<QByteArray>("fileBytes");
+
+    QTest::newRow("code page 932 with undecodable bytes")
+        << cp932(QStringLiteral("一行目")) + QByteArray("\x81\x20x\xff\r\n", 6) + cp932(QStringLiteral("二行目"));
+    QTest::newRow("UTF-16 LE") << encodeText(QStringLiteral("メモ\r\nabc\r\n"), TextEncoding::Utf16LE);
+    QTest::newRow("UTF-8 without a mark") << QStringLiteral("日本語\r\n二行目\r\n").toUtf8();
+}
+
+void TestMemoStore::unopenedMemoKeepsItsText()
+{
+    // A memo nobody looked at since start-up is asked for by backups, moves and saves after its
+    // file went away: every one of them sees the text that was read.
+    QFETCH(QByteArray, fileBytes);
+
+    Fixture fx;
+    fx.put(0, fileBytes);
+    fx.put(1, cp932(QStringLiteral("一つ目\r\n")));
+    fx.store->LoadMemos();
+    fx.boxes.shown.clear();
+    const QString text = fx.store->text(0);
+    QVERIFY(!text.isEmpty());
+    QVERIFY(!fx.store->isEmpty(0));
+
+    QByteArray backup;
+    QVERIFY(fx.store->FileBytes(0, &backup));
+    QCOMPARE(backup, fileBytes);
+
+    QVERIFY(QFile::remove(fx.path(0)));
+    fx.store->ReloadChangedMemos();
+    QCOMPARE(fx.store->text(0), text);
+    fx.store->SaveMemos(3);
+    QVERIFY(QFile::exists(fx.path(0)));
+    QCOMPARE(MemoStore::normalizeLineBreaks(decodeText(fx.bytes(0)).text), text);
+
+    // Moved behind memo 2 without being opened: it lands there whole and memo 1 moves up.
+    QVERIFY(fx.store->MoveMemo(0, 2));
+    QCOMPARE(fx.store->text(2), text);
+    QCOMPARE(fx.store->text(0), QStringLiteral("一つ目\n"));
+    fx.store->SaveMemos(3);
+    fx.reopen().LoadMemos();
+    QCOMPARE(fx.store->text(2), text);
+    QCOMPARE(fx.store->text(0), QStringLiteral("一つ目\n"));
+    QCOMPARE(fx.store->SaveMemos(3).written, 0);
 }
 
 void TestMemoStore::outsideChangeAtLook()

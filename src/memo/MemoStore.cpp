@@ -49,6 +49,7 @@ void MemoStore::hold(Slot &s)
 
 void MemoStore::assignText(Slot &s, const QString &t)
 {
+    resolvePosition(s);
     hold(s);
     if (s.text != t) {
         s.text = t;
@@ -56,18 +57,12 @@ void MemoStore::assignText(Slot &s, const QString &t)
     }
 }
 
-void MemoStore::releaseUnchangedTexts()
+void MemoStore::resolvePosition(const Slot &s)
 {
-    // Thirty memos of years of notes would otherwise sit in memory twice (as bytes and as text)
-    // from start-up on, though most are never opened in a run.
-    for (Slot &s : m_slots) {
-        if (s.held && s.state == MemoFileState::Loaded && s.revision == s.savedRevision
-            && !s.text.isEmpty() && s.file.known && !s.file.bytes.isEmpty()) {
-            s.text = QString();
-            s.held = false;
-            s.convertedStart = s.convertedLength = -1;
-        }
-    }
+    if (!s.posPending)
+        return;
+    s.posPending = false;
+    s.pos = restoredPosition(textOf(s), s.storedFirstLine, s.storedSelStart, s.storedSelLength);
 }
 
 // ---- Construction ----
@@ -145,12 +140,20 @@ void MemoStore::setBackColor(int i, qint32 color)
 
 QString MemoStore::tabName(int i) const { return valid(i) ? m_slots[i].tabName : QString(); }
 
-MemoPosition MemoStore::position(int i) const { return valid(i) ? m_slots[i].pos : MemoPosition(); }
+MemoPosition MemoStore::position(int i) const
+{
+    if (!valid(i))
+        return MemoPosition();
+    resolvePosition(m_slots[i]);
+    return m_slots[i].pos;
+}
 
 void MemoStore::setPosition(int i, const MemoPosition &p)
 {
-    if (valid(i))
+    if (valid(i)) {
         m_slots[i].pos = p;
+        m_slots[i].posPending = false;
+    }
 }
 
 void MemoStore::setCurrentMemo(int i)
@@ -332,9 +335,14 @@ bool MemoStore::loadSlot(int i, QString *error, QStringList *undecodable)
 bool MemoStore::takeBytes(Slot &s, const KnownFile &file)
 {
     const DecodedText d = decodeText(file.bytes);
-    hold(s);
+    resolvePosition(s);
     s.file = file;
-    assignText(s, normalizeLineBreaks(d.text));
+    // The text is the file's: held again only once it changes (thirty memos of years of notes
+    // would otherwise sit in memory twice, as bytes and as text, though most are never opened).
+    s.text = QString();
+    s.held = d.text.isEmpty();
+    s.convertedStart = s.convertedLength = -1;
+    ++s.revision;
     s.encoding = s.fileEncoding = d.encoding;
     s.state = MemoFileState::Loaded;
     s.goneOutside = false;
@@ -528,7 +536,6 @@ void MemoStore::LoadMemos()
         reportError(unreadableMessage(unreadable));
     reportUndecodable(undecodable);
     RestoreMemoPositions();
-    releaseUnchangedTexts();
 }
 
 void MemoStore::LoadMemoLooks()
@@ -655,6 +662,7 @@ void MemoStore::SaveMemoPositions()
     sync();
     for (int i = 0; i < kMemoSlots; ++i) {
         Slot &s = m_slots[i];
+        resolvePosition(s);
         int selStart = 0, selEnd = 0;
         if (s.held || s.convertedStart < 0 || !(s.convertedPos == s.pos)) {
             if (s.pos.selStart > 0 || s.pos.selLength > 0) {
@@ -690,7 +698,13 @@ void MemoStore::RestoreMemoPositions()
         s.storedFirstLine = m_settings->readInteger(REG_MemoScrollPos + i);
         s.storedSelStart = m_settings->readInteger(REG_MemoSelStart + i);
         s.storedSelLength = m_settings->readInteger(REG_MemoSelLength + i);
-        s.pos = restoredPosition(textOf(s), s.storedFirstLine, s.storedSelStart, s.storedSelLength);
+        s.posPending = false;
+        if (s.storedFirstLine == 0 && s.storedSelStart == 0 && s.storedSelLength == 0)
+            s.pos = MemoPosition();  // the start of any text
+        else if (s.held)
+            s.pos = restoredPosition(s.text, s.storedFirstLine, s.storedSelStart, s.storedSelLength);
+        else
+            s.posPending = true;
         if (m_view)
             m_view->memoPositionChanged(i);
     }
@@ -783,6 +797,7 @@ void MemoStore::writeSlotSettings(int q)
     Slot &s = m_slots[q];
     // The editor's caret and scroll start over with the new text.
     s.pos = MemoPosition();
+    s.posPending = false;
     m_settings->writeFont(REG_EnvFontMemo + q, s.font);
     m_settings->writeInteger(REG_EnvMemoBackColor + q, s.backColor);
     m_settings->writeString(REG_ShowTabName + q, s.tabName);

@@ -255,7 +255,10 @@ private:
         FontSpec font;
         qint32 backColor = 16777215;
         QString tabName;
-        MemoPosition pos;
+        // The restored position of a memo whose text is not held is worked out when first asked
+        // for (from the stored values), so start-up need not decode every memo for it.
+        mutable MemoPosition pos;
+        mutable bool posPending = false;
         // Stored position values last read or written (avoid rewriting unchanged settings).
         qint32 storedFirstLine = -1, storedSelStart = -1, storedSelLength = -1;
         bool writeFailing = false;  // inside a run of failed writes (reported once)
@@ -272,8 +275,8 @@ private:
     static QString textOf(const Slot &s);
     static bool textEmpty(const Slot &s) { return s.held && s.text.isEmpty(); }
     static void hold(Slot &s);           // before file.bytes changes: the text is taken out of them
+    static void resolvePosition(const Slot &s);  // before the text or file changes
     static void assignText(Slot &s, const QString &t);  // any change counts as an edit
-    void releaseUnchangedTexts();
     void sync();
     bool loadSlot(int i, QString *error, QStringList *undecodable = nullptr);
     bool takeBytes(Slot &s, const KnownFile &file);  // true when it held undecodable bytes

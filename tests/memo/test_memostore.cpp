@@ -707,29 +707,46 @@ void TestMemoStore::positions()
     QFETCH(QList<int>, editor);
     QFETCH(QList<int>, storedBack);
 
-    Fixture fx;
-    fx.put(7, fileBytes);
-    fx.settings.ints[REG_MemoScrollPos + 7] = stored[0];
-    fx.settings.ints[REG_MemoSelStart + 7] = stored[1];
-    fx.settings.ints[REG_MemoSelLength + 7] = stored[2];
-    fx.store->LoadMemos();
-    const MemoPosition p = fx.store->position(7);
-    QCOMPARE((QList<int>{p.firstLine, p.selStart, p.selLength}), editor);
+    // The memo's editor may ask for its position before the next position save, or never (a tab
+    // not opened in this run; or opened only after a file change outside).
+    for (const char *order : {"asked first", "saved first", "changed outside first"}) {
+        const QByteArray how(order);
+        Fixture fx;
+        fx.put(7, fileBytes);
+        fx.settings.ints[REG_MemoScrollPos + 7] = stored[0];
+        fx.settings.ints[REG_MemoSelStart + 7] = stored[1];
+        fx.settings.ints[REG_MemoSelLength + 7] = stored[2];
+        fx.store->LoadMemos();
+        if (how == "asked first") {
+            const MemoPosition p = fx.store->position(7);
+            QCOMPARE((QList<int>{p.firstLine, p.selStart, p.selLength}), editor);
+        } else if (how == "changed outside first") {
+            // The position was stored for the text that was read, and is worked out in it.
+            fx.put(7, "added outside\r\n" + fileBytes);
+            fx.store->ReloadChangedMemos();
+            QVERIFY(fx.store->text(7).startsWith(QStringLiteral("added outside")));
+            const MemoPosition p = fx.store->position(7);
+            QCOMPARE((QList<int>{p.firstLine, p.selStart, p.selLength}), editor);
+            continue;
+        }
 
-    fx.settings.written.clear();
-    fx.store->SaveMemoPositions();
-    QCOMPARE(fx.settings.ints[REG_MemoScrollPos + 7], storedBack[0]);
-    QCOMPARE(fx.settings.ints[REG_MemoSelStart + 7], storedBack[1]);
-    QCOMPARE(fx.settings.ints[REG_MemoSelLength + 7], storedBack[2]);
-    for (int id : fx.settings.written)  // only slot 7 had values to correct
-        QVERIFY(id == REG_MemoScrollPos + 7 || id == REG_MemoSelStart + 7 || id == REG_MemoSelLength + 7);
+        fx.settings.written.clear();
+        fx.store->SaveMemoPositions();
+        QCOMPARE(fx.settings.ints[REG_MemoScrollPos + 7], storedBack[0]);
+        QCOMPARE(fx.settings.ints[REG_MemoSelStart + 7], storedBack[1]);
+        QCOMPARE(fx.settings.ints[REG_MemoSelLength + 7], storedBack[2]);
+        for (int id : fx.settings.written)  // only slot 7 had values to correct
+            QVERIFY(id == REG_MemoScrollPos + 7 || id == REG_MemoSelStart + 7 || id == REG_MemoSelLength + 7);
+        const MemoPosition p = fx.store->position(7);
+        QVERIFY2((QList<int>{p.firstLine, p.selStart, p.selLength}) == editor, order);
 
-    // An editor position is stored counting CR LF as two.
-    fx.store->setPosition(7, MemoPosition{0, 6, 2});
-    fx.store->SaveMemoPositions();
-    if (!fileBytes.isEmpty()) {
-        QCOMPARE(fx.settings.ints[REG_MemoSelStart + 7], 8);
-        QCOMPARE(fx.settings.ints[REG_MemoSelLength + 7], 2);
+        // An editor position is stored counting CR LF as two.
+        fx.store->setPosition(7, MemoPosition{0, 6, 2});
+        fx.store->SaveMemoPositions();
+        if (!fileBytes.isEmpty()) {
+            QCOMPARE(fx.settings.ints[REG_MemoSelStart + 7], 8);
+            QCOMPARE(fx.settings.ints[REG_MemoSelLength + 7], 2);
+        }
     }
 }
 

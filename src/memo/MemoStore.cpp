@@ -334,13 +334,13 @@ bool MemoStore::loadSlot(int i, QString *error, QStringList *undecodable)
 
 bool MemoStore::takeBytes(Slot &s, const KnownFile &file)
 {
-    const DecodedText d = decodeText(file.bytes);
+    const DecodedText d = inspectText(file.bytes);
     resolvePosition(s);
     s.file = file;
     // The text is the file's: held again only once it changes (thirty memos of years of notes
     // would otherwise sit in memory twice, as bytes and as text, though most are never opened).
     s.text = QString();
-    s.held = d.text.isEmpty();
+    s.held = file.bytes.size() <= byteOrderMark(d.encoding).size();  // nothing but a mark: no text
     s.convertedStart = s.convertedLength = -1;
     ++s.revision;
     s.encoding = s.fileEncoding = d.encoding;

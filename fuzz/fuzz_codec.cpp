@@ -16,6 +16,9 @@ void checkLossless(const Bytes &bytes)
 {
     using zt::TextEncoding;
     const zt::DecodedText d = zt::decodeText(bytes);
+    // A memo only inspected at start-up must be told of the same way it is decoded later.
+    const zt::DecodedText seen = zt::inspectText(bytes);
+    FUZZ_CHECK(seen.encoding == d.encoding && seen.hadInvalidBytes == d.hadInvalidBytes);
     const QByteArray again = zt::encodeText(d.text, d.encoding);
     if (again != bytes) {
         FUZZ_CHECK(d.encoding == TextEncoding::Cp932);

@@ -28,6 +28,7 @@
 #include "memo/ZTMainTray.h"
 #include "platform/Clock.h"
 #include "platform/AtomicFile.h"
+#include "platform/HeapTrim.h"
 #include "platform/HotKeyService.h"
 #include "platform/InstanceChannel.h"
 #include "platform/QtSeams.h"
@@ -83,6 +84,22 @@ protected:
                 if (gbExitRequested || gbSessionEnding)
                     QCoreApplication::quit();
             });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// After the main window's first paint, once: what start-up freed goes back to the system.
+class FirstPaintTrim : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [] { handBackFreedHeap(); });
         }
         return QObject::eventFilter(watched, event);
     }
@@ -523,6 +540,8 @@ int runZetto(int argc, char *argv[])
 
         CloseWatcher watcher;
         main->installEventFilter(&watcher);
+        FirstPaintTrim trim;
+        main->installEventFilter(&trim);
 
         SessionEnd sessionEnd;
         QObject::connect(&sessionEnd, &SessionEnd::sessionEnding, main, [main] {

@@ -24,16 +24,6 @@ namespace {
 
 int clampCount(qint32 n) { return n < 1 ? 1 : (n > kMemoSlots ? kMemoSlots : int(n)); }
 
-// Sets a slot's text; any change counts as an edit.
-template <class Slot>
-void assignText(Slot &s, const QString &t)
-{
-    if (s.text != t) {
-        s.text = t;
-        ++s.revision;
-    }
-}
-
 QString unreadableMessage(const QStringList &paths)
 {
     return QStringLiteral("メモファイルを読み込めません。\r\n\r\n") + paths.join(QStringLiteral("\r\n"))
@@ -41,6 +31,39 @@ QString unreadableMessage(const QStringList &paths)
 }
 
 }  // namespace
+
+// ---- Texts held once ----
+
+QString MemoStore::textOf(const Slot &s)
+{
+    return s.held ? s.text : normalizeLineBreaks(decodeText(s.file.bytes).text);
+}
+
+void MemoStore::hold(Slot &s)
+{
+    if (s.held)
+        return;
+    s.text = textOf(s);
+    s.held = true;
+}
+
+void MemoStore::assignText(Slot &s, const QString &t)
+{
+    resolvePosition(s);
+    hold(s);
+    if (s.text != t) {
+        s.text = t;
+        ++s.revision;
+    }
+}
+
+void MemoStore::resolvePosition(const Slot &s)
+{
+    if (!s.posPending)
+        return;
+    s.posPending = false;
+    s.pos = restoredPosition(textOf(s), s.storedFirstLine, s.storedSelStart, s.storedSelLength);
+}
 
 // ---- Construction ----
 
@@ -62,7 +85,7 @@ QString MemoStore::fileName(int i) const { return valid(i) ? m_fileName(i) : QSt
 
 // ---- Slots ----
 
-QString MemoStore::text(int i) const { return valid(i) ? m_slots[i].text : QString(); }
+QString MemoStore::text(int i) const { return valid(i) ? textOf(m_slots[i]) : QString(); }
 
 QString MemoStore::CurrentText(int i)
 {
@@ -117,12 +140,20 @@ void MemoStore::setBackColor(int i, qint32 color)
 
 QString MemoStore::tabName(int i) const { return valid(i) ? m_slots[i].tabName : QString(); }
 
-MemoPosition MemoStore::position(int i) const { return valid(i) ? m_slots[i].pos : MemoPosition(); }
+MemoPosition MemoStore::position(int i) const
+{
+    if (!valid(i))
+        return MemoPosition();
+    resolvePosition(m_slots[i]);
+    return m_slots[i].pos;
+}
 
 void MemoStore::setPosition(int i, const MemoPosition &p)
 {
-    if (valid(i))
+    if (valid(i)) {
         m_slots[i].pos = p;
+        m_slots[i].posPending = false;
+    }
 }
 
 void MemoStore::setCurrentMemo(int i)
@@ -275,6 +306,7 @@ void MemoStore::reportError(const QString &text)
 bool MemoStore::loadSlot(int i, QString *error, QStringList *undecodable)
 {
     Slot &s = m_slots[i];
+    hold(s);
     const QString path = m_fileName(i);
     KnownFile file;
     bool exists = false;
@@ -302,9 +334,15 @@ bool MemoStore::loadSlot(int i, QString *error, QStringList *undecodable)
 
 bool MemoStore::takeBytes(Slot &s, const KnownFile &file)
 {
-    const DecodedText d = decodeText(file.bytes);
+    const DecodedText d = inspectText(file.bytes);
+    resolvePosition(s);
     s.file = file;
-    assignText(s, normalizeLineBreaks(d.text));
+    // The text is the file's: held again only once it changes (thirty memos of years of notes
+    // would otherwise sit in memory twice, as bytes and as text, though most are never opened).
+    s.text = QString();
+    s.held = file.bytes.size() <= byteOrderMark(d.encoding).size();  // nothing but a mark: no text
+    s.convertedStart = s.convertedLength = -1;
+    ++s.revision;
     s.encoding = s.fileEncoding = d.encoding;
     s.state = MemoFileState::Loaded;
     s.goneOutside = false;
@@ -329,7 +367,7 @@ QByteArray MemoStore::slotBytes(const Slot &s, TextEncoding *used) const
     // Laid over the file's bytes, so only the lines the user changed get new bytes. A memo that
     // moved here from another slot brings its own encoding and is written whole in it.
     const bool over = s.file.stamp.exists && s.encoding == s.fileEncoding;
-    return bytesForText(over ? s.file.bytes : QByteArray(), s.text, s.encoding, used);
+    return bytesForText(over ? s.file.bytes : QByteArray(), textOf(s), s.encoding, used);
 }
 
 bool MemoStore::writeSlot(int i)
@@ -342,6 +380,7 @@ bool MemoStore::writeSlot(int i)
 bool MemoStore::writeBytes(int i, const QByteArray &bytes, TextEncoding used)
 {
     Slot &s = m_slots[i];
+    hold(s);
     s.file.path = m_fileName(i);
     const GuardedWrite g = writeGuarded(s.file, bytes, clock().now());
     if (!g.outsideCopy.isEmpty())
@@ -373,7 +412,7 @@ MemoStore::SlotSave MemoStore::saveSlot(int i)
         return SlotSave::Nothing;
     if (s.state == MemoFileState::Missing) {
         // Deleted by another program: made again only when the memo has something to keep.
-        if (s.goneOutside && s.text.isEmpty())
+        if (s.goneOutside && textEmpty(s))
             return SlotSave::Nothing;
         if (!edited) {
             // Made by another program since: taken in, not written over.
@@ -401,7 +440,7 @@ void MemoStore::retryFailedLoads(int n)
 {
     // A file that failed to load may be readable now; an untouched memo takes it in.
     for (int i = 0; i < n; ++i) {
-        if (m_slots[i].state == MemoFileState::LoadFailed && m_slots[i].text.isEmpty()) {
+        if (m_slots[i].state == MemoFileState::LoadFailed && textEmpty(m_slots[i])) {
             QStringList undecodable;
             if (loadSlot(i, nullptr, &undecodable) && m_view)
                 m_view->memoTextChanged(i);
@@ -413,7 +452,7 @@ void MemoStore::retryFailedLoads(int n)
 bool MemoStore::allEmpty() const
 {
     for (const Slot &s : m_slots) {
-        if (!s.text.isEmpty())
+        if (!textEmpty(s))
             return false;
     }
     return true;
@@ -455,6 +494,7 @@ int MemoStore::ReloadChangedMemos()
         const OutsideLook look = lookOutside(s.file);
         if (look.state == OutsideLook::Deleted) {
             // Written again at the next save when the memo has text (saveSlot).
+            hold(s);
             s.file.forget();
             s.file.known = true;
             s.state = MemoFileState::Missing;
@@ -599,7 +639,7 @@ bool MemoStore::IsUpdateMemo(int nNo, const QString &sMemo)
     if (!valid(nNo))
         return true;
     sync();
-    return m_slots[nNo].text == normalizeLineBreaks(sMemo);
+    return textOf(m_slots[nNo]) == normalizeLineBreaks(sMemo);
 }
 
 bool MemoStore::FileBytes(int i, QByteArray *bytes)
@@ -622,8 +662,23 @@ void MemoStore::SaveMemoPositions()
     sync();
     for (int i = 0; i < kMemoSlots; ++i) {
         Slot &s = m_slots[i];
-        const int selStart = editorToStoredOffset(s.text, s.pos.selStart);
-        const int selEnd = editorToStoredOffset(s.text, s.pos.selStart + qMax(0, s.pos.selLength));
+        resolvePosition(s);
+        int selStart = 0, selEnd = 0;
+        if (s.held || s.convertedStart < 0 || !(s.convertedPos == s.pos)) {
+            if (s.pos.selStart > 0 || s.pos.selLength > 0) {
+                const QString text = textOf(s);
+                selStart = editorToStoredOffset(text, s.pos.selStart);
+                selEnd = editorToStoredOffset(text, s.pos.selStart + qMax(0, s.pos.selLength));
+            }
+            if (!s.held) {
+                s.convertedPos = s.pos;
+                s.convertedStart = selStart;
+                s.convertedLength = selEnd - selStart;
+            }
+        } else {
+            selStart = s.convertedStart;
+            selEnd = selStart + s.convertedLength;
+        }
         const qint32 values[3] = {qMax(0, s.pos.firstLine), selStart, selEnd - selStart};
         qint32 *stored[3] = {&s.storedFirstLine, &s.storedSelStart, &s.storedSelLength};
         const int ids[3] = {REG_MemoScrollPos + i, REG_MemoSelStart + i, REG_MemoSelLength + i};
@@ -643,7 +698,13 @@ void MemoStore::RestoreMemoPositions()
         s.storedFirstLine = m_settings->readInteger(REG_MemoScrollPos + i);
         s.storedSelStart = m_settings->readInteger(REG_MemoSelStart + i);
         s.storedSelLength = m_settings->readInteger(REG_MemoSelLength + i);
-        s.pos = restoredPosition(s.text, s.storedFirstLine, s.storedSelStart, s.storedSelLength);
+        s.posPending = false;
+        if (s.storedFirstLine == 0 && s.storedSelStart == 0 && s.storedSelLength == 0)
+            s.pos = MemoPosition();  // the start of any text
+        else if (s.held)
+            s.pos = restoredPosition(s.text, s.storedFirstLine, s.storedSelStart, s.storedSelLength);
+        else
+            s.posPending = true;
         if (m_view)
             m_view->memoPositionChanged(i);
     }
@@ -656,13 +717,13 @@ bool MemoStore::UpdateDeleteButton()
     sync();
     const Slot &s = m_slots[m_current];
     bool fileEmpty = true;
-    if (s.text.isEmpty()) {
+    if (textEmpty(s)) {
         // The compare buffer: only needed when the memo is empty.
         bool ok = false, exists = false;
         const QByteArray bytes = readFileBytes(m_fileName(m_current), &ok, &exists);
         fileEmpty = !(exists && ok) || decodeText(bytes).text.isEmpty();
     }
-    m_deleteMode = !(s.text.isEmpty() && !fileEmpty);
+    m_deleteMode = !(textEmpty(s) && !fileEmpty);
     if (m_view)
         m_view->memoDeleteModeChanged(m_deleteMode);
     return m_deleteMode;
@@ -724,7 +785,7 @@ void MemoStore::moveContent(int from, int to)
 {
     Slot &d = m_slots[to];
     const Slot &s = m_slots[from];
-    assignText(d, s.text);
+    assignText(d, textOf(s));
     d.encoding = s.encoding;
     d.font = s.font;
     d.backColor = s.backColor;
@@ -736,6 +797,7 @@ void MemoStore::writeSlotSettings(int q)
     Slot &s = m_slots[q];
     // The editor's caret and scroll start over with the new text.
     s.pos = MemoPosition();
+    s.posPending = false;
     m_settings->writeFont(REG_EnvFontMemo + q, s.font);
     m_settings->writeInteger(REG_EnvMemoBackColor + q, s.backColor);
     m_settings->writeString(REG_ShowTabName + q, s.tabName);
@@ -774,7 +836,7 @@ bool MemoStore::MoveMemo(int nFrom, int nTo)
         }
     }
     Slot &d = m_slots[nTo];
-    assignText(d, moving.text);
+    assignText(d, textOf(moving));
     d.encoding = moving.encoding;
     d.font = moving.font;
     d.backColor = moving.backColor;

@@ -242,13 +242,23 @@ public:
 
 private:
     struct Slot {
+        // A memo read from its file and not changed since is not held as text: the file's bytes
+        // (kept anyway, an edit is laid over them) are decoded again when the text is asked for.
+        // held false means text is empty and the text is exactly the decoded file.bytes.
         QString text;
+        bool held = true;
+        // SaveMemoPositions' stored offsets for pos while the text is not held (it cannot change).
+        MemoPosition convertedPos;
+        qint32 convertedStart = -1, convertedLength = -1;
         TextEncoding encoding = TextEncoding::Cp932;
         MemoFileState state = MemoFileState::Missing;
         FontSpec font;
         qint32 backColor = 16777215;
         QString tabName;
-        MemoPosition pos;
+        // The restored position of a memo whose text is not held is worked out when first asked
+        // for (from the stored values), so start-up need not decode every memo for it.
+        mutable MemoPosition pos;
+        mutable bool posPending = false;
         // Stored position values last read or written (avoid rewriting unchanged settings).
         qint32 storedFirstLine = -1, storedSelStart = -1, storedSelLength = -1;
         bool writeFailing = false;  // inside a run of failed writes (reported once)
@@ -262,6 +272,11 @@ private:
     enum class SlotSave { Nothing, Written, Failed };
 
     bool valid(int i) const { return i >= 0 && i < kMemoSlots; }
+    static QString textOf(const Slot &s);
+    static bool textEmpty(const Slot &s) { return s.held && s.text.isEmpty(); }
+    static void hold(Slot &s);           // before file.bytes changes: the text is taken out of them
+    static void resolvePosition(const Slot &s);  // before the text or file changes
+    static void assignText(Slot &s, const QString &t);  // any change counts as an edit
     void sync();
     bool loadSlot(int i, QString *error, QStringList *undecodable = nullptr);
     bool takeBytes(Slot &s, const KnownFile &file);  // true when it held undecodable bytes

@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -93,15 +94,32 @@ void DesktopNotifier::showPopup(const QString &title, const QString &text)
     f.setBold(true);
     t->setFont(f);
     t->setTextFormat(Qt::PlainText);
-    auto *b = new QLabel(plainLines(text), w);
+    // A day with hundreds of schedules must not make a window taller than the screen (placed
+    // off it, an image of megabytes, and every line laid out first): the lines that fit, and how
+    // many did not.
+    const QStringList lines = plainLines(text).split(u'\n');
+    const auto firstLines = [&lines](qsizetype n) {
+        if (n >= lines.size())
+            return lines.join(u'\n');
+        return lines.mid(0, n).join(u'\n') + u'\n' + QStringLiteral("…ほか %1 行").arg(lines.size() - n);
+    };
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const int room = area.height() - 32;
+    const int lineHeight = qMax(1, QFontMetrics(w->font()).lineSpacing());
+    auto *b = new QLabel(screen ? firstLines(qMax(1, room / lineHeight)) : lines.join(u'\n'), w);
     b->setObjectName(QStringLiteral("text"));
     b->setTextFormat(Qt::PlainText);
     box->addWidget(t);
     box->addWidget(b);
     w->adjustSize();
-    if (QScreen *s = QGuiApplication::primaryScreen()) {
-        const QRect r = s->availableGeometry();
-        w->move(r.right() - w->width() - 16, r.bottom() - w->height() - 16);
+    if (screen) {
+        if (w->height() > room) {
+            const int fit = qMax(1, (room - (w->height() - b->height())) / qMax(1, b->fontMetrics().lineSpacing()) - 1);
+            b->setText(firstLines(fit));
+            w->adjustSize();
+        }
+        w->move(area.right() - w->width() - 16, area.bottom() - w->height() - 16);
     }
     w->show();
     QTimer::singleShot(kPopupMs, w, &QWidget::close);

@@ -2,11 +2,14 @@
 // How a later start reaches the running program: a local socket beside the single-instance lock.
 // The later start asks the running one to show its window, then ends; the running one answers
 // each request after handing it on, so the later start knows it was heard.
+// Plain local sockets (Unix domain, this user only): a running program pays for no network
+// library to be told one word.
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <map>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace zt {
 
@@ -26,11 +29,18 @@ signals:
     void showRequested();
 
 private:
+    struct Caller {
+        QSocketNotifier *notifier = nullptr;
+        QByteArray line;
+    };
     void onNewConnection();
-    void onReadyRead(QLocalSocket *socket);
+    void onReadyRead(int fd);
+    void dropCaller(int fd);
 
     QString m_path;
-    QLocalServer *m_server = nullptr;
+    int m_listenFd = -1;
+    QSocketNotifier *m_listenNotifier = nullptr;
+    std::map<int, Caller> m_callers;
 };
 
 // A later start: asks the running program to show its window and waits up to timeoutMs for its

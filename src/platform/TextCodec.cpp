@@ -115,21 +115,20 @@ const Cp932Tables &cp932()
     return tables;
 }
 
-// Decodes code page 932; returns the number of bytes that became stand-ins.
-qsizetype decodeCp932(QByteArrayView bytes, QString &out)
+// Walks code page 932 bytes: each character, or stand-in for a byte that cannot be decoded, goes
+// to put(QChar). Returns the number of bytes that became stand-ins.
+template <class Put>
+qsizetype walkCp932(QByteArrayView bytes, Put &&put)
 {
     const Cp932Tables &t = cp932();
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
-    out.resize(n);
-    QChar *o = out.data();
-    QChar *const begin = o;
     qsizetype bad = 0;
     qsizetype i = 0;
     while (i < n) {
         const uchar b = p[i];
         if (b < 0x80) {
-            *o++ = QChar(char16_t(b));
+            put(QChar(char16_t(b)));
             ++i;
             continue;
         }
@@ -137,33 +136,49 @@ qsizetype decodeCp932(QByteArrayView bytes, QString &out)
             if (i + 1 < n) {
                 const uchar trail = p[i + 1];
                 if (const char16_t c = t.pair[b << 8 | trail]) {
-                    *o++ = QChar(c);
+                    put(QChar(c));
                     i += 2;
                     continue;
                 }
                 if (isCp932Trail(trail)) {  // a pair without a character: both bytes stand in
-                    *o++ = standInFor(b);
-                    *o++ = standInFor(trail);
+                    put(standInFor(b));
+                    put(standInFor(trail));
                     bad += 2;
                     i += 2;
                     continue;
                 }
             }
-            *o++ = standInFor(b);  // the next byte starts afresh
+            put(standInFor(b));  // the next byte starts afresh
             ++bad;
             ++i;
             continue;
         }
         if (const char16_t c = t.single[b]) {
-            *o++ = QChar(c);
+            put(QChar(c));
         } else {
-            *o++ = standInFor(b);
+            put(standInFor(b));
             ++bad;
         }
         ++i;
     }
+    return bad;
+}
+
+// Decodes code page 932; returns the number of bytes that became stand-ins.
+qsizetype decodeCp932(QByteArrayView bytes, QString &out)
+{
+    out.resize(bytes.size());
+    QChar *o = out.data();
+    QChar *const begin = o;
+    const qsizetype bad = walkCp932(bytes, [&o](QChar c) { *o++ = c; });
     out.resize(o - begin);
     return bad;
+}
+
+// How many bytes decoding would turn into stand-ins, without the text.
+qsizetype countCp932StandIns(QByteArrayView bytes)
+{
+    return walkCp932(bytes, [](QChar) {});
 }
 
 void encodeCp932(QStringView text, QByteArray &out, bool &lossless)
@@ -614,6 +629,38 @@ DecodedText decodeText(const QByteArray &bytes)
     qsizetype bad = 0;
     bad = decodeCp932(bytes, r.text);
     r.hadInvalidBytes = bad > 0;
+    return r;
+}
+
+DecodedText inspectText(const QByteArray &bytes)
+{
+    // decodeText's steps, with code page 932 only counted.
+    DecodedText r;
+    const TextEncoding marked = encodingOfMark(bytes);
+    if (marked != TextEncoding::Cp932) {
+        r.encoding = marked;
+        decodeAs(bytes, marked, &r.hadInvalidBytes);
+        return r;
+    }
+    Utf8Scan scan;
+    decodeUtf8(bytes, scan, 2);
+    if (scan.complete && scan.nonAscii) {
+        bool asUtf8 = scan.hasLong;
+        const bool triedCp932 = !asUtf8 && scan.invalid == 0;
+        if (triedCp932)
+            asUtf8 = countCp932StandIns(bytes) > 0;
+        if (asUtf8) {
+            r.encoding = TextEncoding::Utf8;
+            r.hadInvalidBytes = scan.standIns > 0;
+            return r;
+        }
+        if (triedCp932)
+            return r;  // code page 932 without a stand-in
+    }
+    r.encoding = TextEncoding::Cp932;
+    if (scan.complete && !scan.nonAscii)
+        return r;
+    r.hadInvalidBytes = countCp932StandIns(bytes) > 0;
     return r;
 }
 

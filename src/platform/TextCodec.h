@@ -63,6 +63,9 @@ struct DecodedText {
 
 // Detects the encoding (see the rule at the top) and decodes without loss.
 DecodedText decodeText(const QByteArray &bytes);
+// What decodeText would say of the bytes (encoding, stand-ins), with text left empty: cheaper
+// where the text itself is not needed yet.
+DecodedText inspectText(const QByteArray &bytes);
 
 // Decoding with a known encoding (a mark at the start of the bytes is dropped if it matches).
 QString decodeAs(const QByteArray &bytes, TextEncoding encoding, bool *hadInvalidBytes = nullptr);

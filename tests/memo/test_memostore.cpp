@@ -67,6 +67,8 @@ private slots:
     void changeTest();
     void lossless_data();
     void lossless();
+    void unopenedMemoKeepsItsText_data();
+    void unopenedMemoKeepsItsText();
     void outsideChangeAtLook();
     void wholeStoreGuard();
     void autosaveVisibleCloseAll();
@@ -236,6 +238,53 @@ void TestMemoStore::lossless()
     fx.reopen().LoadMemos();
     QVERIFY(atEnd ? fx.store->text(0).endsWith(typed) : fx.store->text(0).startsWith(typed));
     QCOMPARE(fx.store->SaveMemos(30).written, 0);
+}
+
+void TestMemoStore::unopenedMemoKeepsItsText_data()
+{
+    QTest::addColumn<QByteArray>("fileBytes");
+
+    QTest::newRow("code page 932 with undecodable bytes")
+        << cp932(QStringLiteral("一行目")) + QByteArray("\x81\x20x\xff\r\n", 6) + cp932(QStringLiteral("二行目"));
+    QTest::newRow("UTF-16 LE") << encodeText(QStringLiteral("メモ\r\nabc\r\n"), TextEncoding::Utf16LE);
+    QTest::newRow("UTF-8 without a mark") << QStringLiteral("日本語\r\n二行目\r\n").toUtf8();
+}
+
+void TestMemoStore::unopenedMemoKeepsItsText()
+{
+    // A memo nobody looked at since start-up is asked for by backups, moves and saves after its
+    // file went away: every one of them sees the text that was read.
+    QFETCH(QByteArray, fileBytes);
+
+    Fixture fx;
+    fx.put(0, fileBytes);
+    fx.put(1, cp932(QStringLiteral("一つ目\r\n")));
+    fx.store->LoadMemos();
+    fx.boxes.shown.clear();
+    const QString text = fx.store->text(0);
+    QVERIFY(!text.isEmpty());
+    QVERIFY(!fx.store->isEmpty(0));
+
+    QByteArray backup;
+    QVERIFY(fx.store->FileBytes(0, &backup));
+    QCOMPARE(backup, fileBytes);
+
+    QVERIFY(QFile::remove(fx.path(0)));
+    fx.store->ReloadChangedMemos();
+    QCOMPARE(fx.store->text(0), text);
+    fx.store->SaveMemos(3);
+    QVERIFY(QFile::exists(fx.path(0)));
+    QCOMPARE(MemoStore::normalizeLineBreaks(decodeText(fx.bytes(0)).text), text);
+
+    // Moved behind memo 2 without being opened: it lands there whole and memo 1 moves up.
+    QVERIFY(fx.store->MoveMemo(0, 2));
+    QCOMPARE(fx.store->text(2), text);
+    QCOMPARE(fx.store->text(0), QStringLiteral("一つ目\n"));
+    fx.store->SaveMemos(3);
+    fx.reopen().LoadMemos();
+    QCOMPARE(fx.store->text(2), text);
+    QCOMPARE(fx.store->text(0), QStringLiteral("一つ目\n"));
+    QCOMPARE(fx.store->SaveMemos(3).written, 0);
 }
 
 void TestMemoStore::outsideChangeAtLook()
@@ -658,29 +707,46 @@ void TestMemoStore::positions()
     QFETCH(QList<int>, editor);
     QFETCH(QList<int>, storedBack);
 
-    Fixture fx;
-    fx.put(7, fileBytes);
-    fx.settings.ints[REG_MemoScrollPos + 7] = stored[0];
-    fx.settings.ints[REG_MemoSelStart + 7] = stored[1];
-    fx.settings.ints[REG_MemoSelLength + 7] = stored[2];
-    fx.store->LoadMemos();
-    const MemoPosition p = fx.store->position(7);
-    QCOMPARE((QList<int>{p.firstLine, p.selStart, p.selLength}), editor);
+    // The memo's editor may ask for its position before the next position save, or never (a tab
+    // not opened in this run; or opened only after a file change outside).
+    for (const char *order : {"asked first", "saved first", "changed outside first"}) {
+        const QByteArray how(order);
+        Fixture fx;
+        fx.put(7, fileBytes);
+        fx.settings.ints[REG_MemoScrollPos + 7] = stored[0];
+        fx.settings.ints[REG_MemoSelStart + 7] = stored[1];
+        fx.settings.ints[REG_MemoSelLength + 7] = stored[2];
+        fx.store->LoadMemos();
+        if (how == "asked first") {
+            const MemoPosition p = fx.store->position(7);
+            QCOMPARE((QList<int>{p.firstLine, p.selStart, p.selLength}), editor);
+        } else if (how == "changed outside first") {
+            // The position was stored for the text that was read, and is worked out in it.
+            fx.put(7, "added outside\r\n" + fileBytes);
+            fx.store->ReloadChangedMemos();
+            QVERIFY(fx.store->text(7).startsWith(QStringLiteral("added outside")));
+            const MemoPosition p = fx.store->position(7);
+            QCOMPARE((QList<int>{p.firstLine, p.selStart, p.selLength}), editor);
+            continue;
+        }
 
-    fx.settings.written.clear();
-    fx.store->SaveMemoPositions();
-    QCOMPARE(fx.settings.ints[REG_MemoScrollPos + 7], storedBack[0]);
-    QCOMPARE(fx.settings.ints[REG_MemoSelStart + 7], storedBack[1]);
-    QCOMPARE(fx.settings.ints[REG_MemoSelLength + 7], storedBack[2]);
-    for (int id : fx.settings.written)  // only slot 7 had values to correct
-        QVERIFY(id == REG_MemoScrollPos + 7 || id == REG_MemoSelStart + 7 || id == REG_MemoSelLength + 7);
+        fx.settings.written.clear();
+        fx.store->SaveMemoPositions();
+        QCOMPARE(fx.settings.ints[REG_MemoScrollPos + 7], storedBack[0]);
+        QCOMPARE(fx.settings.ints[REG_MemoSelStart + 7], storedBack[1]);
+        QCOMPARE(fx.settings.ints[REG_MemoSelLength + 7], storedBack[2]);
+        for (int id : fx.settings.written)  // only slot 7 had values to correct
+            QVERIFY(id == REG_MemoScrollPos + 7 || id == REG_MemoSelStart + 7 || id == REG_MemoSelLength + 7);
+        const MemoPosition p = fx.store->position(7);
+        QVERIFY2((QList<int>{p.firstLine, p.selStart, p.selLength}) == editor, order);
 
-    // An editor position is stored counting CR LF as two.
-    fx.store->setPosition(7, MemoPosition{0, 6, 2});
-    fx.store->SaveMemoPositions();
-    if (!fileBytes.isEmpty()) {
-        QCOMPARE(fx.settings.ints[REG_MemoSelStart + 7], 8);
-        QCOMPARE(fx.settings.ints[REG_MemoSelLength + 7], 2);
+        // An editor position is stored counting CR LF as two.
+        fx.store->setPosition(7, MemoPosition{0, 6, 2});
+        fx.store->SaveMemoPositions();
+        if (!fileBytes.isEmpty()) {
+            QCOMPARE(fx.settings.ints[REG_MemoSelStart + 7], 8);
+            QCOMPARE(fx.settings.ints[REG_MemoSelLength + 7], 2);
+        }
     }
 }
 

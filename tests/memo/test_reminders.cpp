@@ -3,10 +3,12 @@
 // notice that replaces the tray balloon where there is no tray.
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -362,6 +364,22 @@ void TestReminders::ownNoticeWindow()
     QCOMPARE(p2->findChild<QLabel *>(QStringLiteral("title"))->text(), QStringLiteral("0分前"));
     QTest::mouseClick(p2, Qt::LeftButton);
     QTRY_VERIFY(!n.popup());
+
+    // Hundreds of lines (the start-up list of a busy day): the window stays on the screen, keeps
+    // the first lines and says how many it left out.
+    QStringList many;
+    for (int k = 1; k <= 400; ++k)
+        many << QStringLiteral("終日 予定 #%1").arg(k);
+    n.balloon(QStringLiteral("本日の予定"), many.join(QStringLiteral("\r\n")));
+    QWidget *p3 = n.popup();
+    QVERIFY(p3);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(screen.contains(p3->frameGeometry()), qPrintable(QStringLiteral("%1x%2").arg(p3->width()).arg(p3->height())));
+    const QStringList shown = p3->findChild<QLabel *>(QStringLiteral("text"))->text().split(u'\n');
+    QVERIFY(shown.size() > 1 && shown.size() < 400);
+    QCOMPARE(shown.mid(0, shown.size() - 1), many.mid(0, shown.size() - 1));
+    QCOMPARE(shown.last(), QStringLiteral("…ほか %1 行").arg(400 - (shown.size() - 1)));
+    p3->close();
 }
 
 QTEST_MAIN(TestReminders)

@@ -78,6 +78,8 @@ void TestTextCodec::decode()
     QTEST(d.encoding, "encoding");
     QCOMPARE(d.hadInvalidBytes, invalid);
     QCOMPARE(d.text, text);
+    QTEST(inspectText(bytes).encoding, "encoding");
+    QCOMPARE(inspectText(bytes).hadInvalidBytes, invalid);
     QCOMPARE(encodeText(d.text, d.encoding), bytes);
 }
 
@@ -201,6 +203,8 @@ void TestTextCodec::lossless_bytes()
     QCOMPARE(d.encoding, encoding);
     QCOMPARE(d.text, text);
     QCOMPARE(d.hadInvalidBytes, std::any_of(text.cbegin(), text.cend(), isStandIn));
+    QCOMPARE(inspectText(bytes).encoding, d.encoding);
+    QCOMPARE(inspectText(bytes).hadInvalidBytes, d.hadInvalidBytes);
     bool lossless = false;
     QCOMPARE(encodeText(d.text, d.encoding, &lossless), bytes);
     QVERIFY(lossless);
@@ -226,6 +230,9 @@ void TestTextCodec::randomBytesRoundTrip()
             bytes += char(b);
         }
         const DecodedText d = decodeText(bytes);
+        const DecodedText seen = inspectText(bytes);
+        if (seen.encoding != d.encoding || seen.hadInvalidBytes != d.hadInvalidBytes)
+            QFAIL(qPrintable(QStringLiteral("inspected differently: %1").arg(QString::fromLatin1(bytes.toHex(' ')))));
         const QByteArray back = encodeText(d.text, d.encoding);
         if (back != bytes)
             QFAIL(qPrintable(QStringLiteral("%1 -> %2 (%3)").arg(QString::fromLatin1(bytes.toHex(' ')),

@@ -1,6 +1,5 @@
 #include "platform/FileStamp.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -36,20 +35,14 @@ Stat statOf(const QString &path)
 
 }  // namespace
 
-QByteArray FileStamp::hashOf(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
-}
-
 FileStamp FileStamp::of(const QString &path)
 {
     bool ok = false, exists = false;
     const QByteArray bytes = readFileBytes(path, &ok, &exists);
     if (!exists)
         return FileStamp();
-    FileStamp st = ofBytes(bytes, path);
-    if (!ok)
-        st.hash.clear();
+    FileStamp st = ofBytes(ok ? bytes : QByteArray(), path);
+    st.readable = ok;
     return st;
 }
 
@@ -60,7 +53,8 @@ FileStamp FileStamp::ofBytes(const QByteArray &bytes, const QString &path)
     st.exists = true;
     st.size = bytes.size();
     st.mtimeNs = s.exists ? s.mtimeNs : 0;
-    st.hash = hashOf(bytes);
+    st.readable = true;
+    st.bytes = bytes;
     return st;
 }
 

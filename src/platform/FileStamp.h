@@ -1,8 +1,9 @@
 #pragma once
 // What the program last saw of a data file: whether it existed, its size, its modification time
-// and a hash of its bytes. A store keeps one per file it reads or writes; before it writes, it
-// checks that the file is still what it saw, so a file changed by another program (a sync tool,
-// another editor) is never written over unseen.
+// and its bytes. A store keeps one per file it reads or writes; before it writes, it checks that
+// the file is still what it saw, so a file changed by another program (a sync tool, another
+// editor) is never written over unseen. The bytes are shared with the store's own copy, not
+// copied, and comparing them costs less than hashing them at every read and write.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -13,30 +14,30 @@ struct FileStamp {
     bool exists = false;
     qint64 size = 0;
     qint64 mtimeNs = 0;  // nanoseconds since the epoch
-    QByteArray hash;     // of the bytes; empty for a missing file
+    bool readable = false;  // the bytes could be read (false for a missing file)
+    QByteArray bytes;       // the content; empty for a missing or unreadable file
 
-    // Reads the file and stamps it (a file that cannot be read stamps as missing content with
-    // an empty hash).
+    // Reads the file and stamps it (a file that cannot be read stamps as unreadable, which is
+    // never the same as any content).
     static FileStamp of(const QString &path);
-    // The stamp of bytes just read from or written to path: the hash of the bytes, the size and
-    // time of the file as it is now.
+    // The stamp of bytes just read from or written to path: the bytes, the size and time of the
+    // file as it is now.
     static FileStamp ofBytes(const QByteArray &bytes, const QString &path);
     // The stamp of a file known to be missing.
     static FileStamp missing() { return FileStamp(); }
 
-    // Same content: both missing, or both there with the same size and hash. The time is not
+    // Same content: both missing, or both there, readable, with the same bytes. The time is not
     // part of it (a file touched but not changed is the same file).
     bool operator==(const FileStamp &o) const
     {
-        return exists == o.exists && (!exists || (size == o.size && hash == o.hash));
+        return exists == o.exists
+               && (!exists || (readable && o.readable && size == o.size && bytes == o.bytes));
     }
     bool operator!=(const FileStamp &o) const { return !(*this == o); }
 
     // A cheap look without reading: does the file still exist with the same size and time? When
     // this says yes the content is taken as unchanged; when it says no, read and compare.
     bool looksUnchanged(const QString &path) const;
-
-    static QByteArray hashOf(const QByteArray &bytes);
 };
 
 // The name of the copy that keeps another program's version of a file beside it:

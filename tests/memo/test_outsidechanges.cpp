@@ -329,10 +329,15 @@ void TestOutsideChanges::stampAndCopyName()
     QVERIFY(a.exists);
     QCOMPARE(a.size, 3);
     QVERIFY(a.looksUnchanged(path));
-    // Same size, new content: the stat moves (time), the hash tells.
+    // Same size, new content: the stat moves (time), the bytes tell.
     writePlain(path, "xyz");
     QVERIFY(FileStamp::of(path) != a);
     QCOMPARE(FileStamp::ofBytes("abc", path), a);
+    // An emptied file is there, and neither missing nor the old content.
+    writePlain(path, "");
+    QVERIFY(FileStamp::of(path) != FileStamp::missing());
+    QVERIFY(FileStamp::of(path) != a);
+    QCOMPARE(FileStamp::of(path), FileStamp::ofBytes(QByteArray(), path));
 
     const QDateTime t(QDate(2026, 12, 15), QTime(14, 30, 0));
     QCOMPARE(QFileInfo(outsideCopyName(path, t)).fileName(), QStringLiteral("zetto.zte.outside-20261215-143000"));

@@ -50,7 +50,9 @@ void DesktopNotifier::balloon(const QString &title, const QString &text)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!m_bUseBus || !bus.isConnected()) {
-        showPopup(title, text);
+        // Built once the event loop runs: today's notice, asked for while the program starts,
+        // must not hold up the main window (a window of its own with its fonts and layout).
+        QMetaObject::invokeMethod(this, [this, title, text] { showPopup(title, text); }, Qt::QueuedConnection);
         return;
     }
     QDBusMessage msg = QDBusMessage::createMethodCall(

@@ -5,9 +5,9 @@
 #include <QClipboard>
 #include <QDialog>
 
+#include "fakes/FakeNotifier.h"
 #include "fakes/RecordingUrls.h"
 #include "fakes/ScriptedBoxes.h"
-#include "fakes/RecordingUrls.h"
 #include "TempDataFolder.h"
 #include <QDir>
 #include <QFile>
@@ -77,6 +77,8 @@ struct Fixture : TempDataFolder {
     ScriptedDialogs dialogs;
     RecordingUrls urls;
     FakePrograms programs;
+    // Today's notice at start-up: a window of its own would take the activation these tests wait for.
+    FakeNotifier notifier;
     std::unique_ptr<TfrmMemo> w;
 
     ~Fixture()
@@ -105,6 +107,7 @@ struct Fixture : TempDataFolder {
         s.dialogs = &dialogs;
         s.urls = &urls;
         s.programs = &programs;
+        s.notifier = &notifier;
         w = std::make_unique<TfrmMemo>(s);
         // The search dialog releases the hold at start-up; there is none here.
         gbTimerHold = false;

@@ -349,8 +349,10 @@ void TestReminders::ownNoticeWindow()
 {
     DesktopNotifier n(false);
     n.balloon(QStringLiteral("10分前"), QStringLiteral("14:30 <b>会議</b>\r\n2行目"));
+    // Built when the event loop next runs, not while the caller (the starting program) waits.
+    QVERIFY(!n.popup());
+    QTRY_VERIFY(n.popup());
     QWidget *p = n.popup();
-    QVERIFY(p);
     QVERIFY(p->isVisible());
     QCOMPARE(p->findChild<QLabel *>(QStringLiteral("title"))->text(), QStringLiteral("10分前"));
     // Shown as typed: no markup, line breaks kept.
@@ -359,8 +361,8 @@ void TestReminders::ownNoticeWindow()
     QCOMPARE(text->textFormat(), Qt::PlainText);
     // A newer notice replaces it; a click closes it.
     n.balloon(QStringLiteral("0分前"), QStringLiteral("次"));
+    QTRY_VERIFY(n.popup() && n.popup()->findChild<QLabel *>(QStringLiteral("title"))->text() == QStringLiteral("0分前"));
     QWidget *p2 = n.popup();
-    QVERIFY(p2);
     QCOMPARE(p2->findChild<QLabel *>(QStringLiteral("title"))->text(), QStringLiteral("0分前"));
     QTest::mouseClick(p2, Qt::LeftButton);
     QTRY_VERIFY(!n.popup());
@@ -371,8 +373,8 @@ void TestReminders::ownNoticeWindow()
     for (int k = 1; k <= 400; ++k)
         many << QStringLiteral("終日 予定 #%1").arg(k);
     n.balloon(QStringLiteral("本日の予定"), many.join(QStringLiteral("\r\n")));
+    QTRY_VERIFY(n.popup());
     QWidget *p3 = n.popup();
-    QVERIFY(p3);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2(screen.contains(p3->frameGeometry()), qPrintable(QStringLiteral("%1x%2").arg(p3->width()).arg(p3->height())));
     const QStringList shown = p3->findChild<QLabel *>(QStringLiteral("text"))->text().split(u'\n');

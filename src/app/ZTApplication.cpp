@@ -480,8 +480,11 @@ constexpr int kAskRunningMs = 5000;
 // The installed theme's icon where there is one, else the PNGs built into the program.
 QIcon programIcon()
 {
+    // Up to 128 pixels: the window manager and the tray are sent every size the icon has, each
+    // read and converted before the window maps, and none of them shows 256 pixels (launchers
+    // take the installed icon).
     QIcon own;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 22, 24, 32, 48, 64, 128})
         own.addFile(QStringLiteral(":/icons/%1/io.github.zetto.Zetto.png").arg(size), QSize(size, size));
     return QIcon::fromTheme(QStringLiteral("io.github.zetto.Zetto"), own);
 }

@@ -516,10 +516,14 @@ void TCalendarPane::UpdateDayInfo()
         bDateLine = true;
         emit statusText(3, sHoliday);
     }
-    QPalette pal = memDayInfo->palette();
-    pal.setColor(QPalette::Text, d < zt::clock().today() ? ColorFromValue(gnScheduleOldColor)
-                                                         : QColor(Qt::black));
-    memDayInfo->setPalette(pal);
+    // Asked again for the same day at start-up and after each setting: a panel already showing
+    // it is left alone (a new text lays the panel out again).
+    const QColor textColor = d < zt::clock().today() ? ColorFromValue(gnScheduleOldColor) : QColor(Qt::black);
+    if (memDayInfo->palette().color(QPalette::Text) != textColor) {
+        QPalette pal = memDayInfo->palette();
+        pal.setColor(QPalette::Text, textColor);
+        memDayInfo->setPalette(pal);
+    }
 
     const int n = d.isValid() ? c->GetScheduleCount(d.year(), d.month(), d.day()) : 0;
     if (n > 0) {
@@ -530,7 +534,9 @@ void TCalendarPane::UpdateDayInfo()
         emit statusText(4, QStringLiteral("予定数=") + QString::number(n));
     }
     lines.removeAll(QString());
-    memDayInfo->setPlainText(lines.join(u'\n'));
+    const QString text = lines.join(u'\n');
+    if (memDayInfo->toPlainText() != text)
+        memDayInfo->setPlainText(text);
     ShowDayInfoPanel(ToolButton27->isChecked() && !lines.isEmpty());
 }
 

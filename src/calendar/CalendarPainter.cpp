@@ -253,10 +253,7 @@ void CalendarPainter::DrawMonth(const MonthBlock &block)
                 }
             }
             if (shadow && !trailing) {
-                mCanvas.setFontColor(clSilver);
-                mCanvas.textOut(textX + 1, ty + 1, text);
-                mCanvas.setFontColor(color);
-                mCanvas.textOut(textX - 1, ty, text);
+                mCanvas.shadowedTextOut(textX - 1, ty, textX + 1, ty + 1, clSilver, color, text);
             } else {
                 mCanvas.textOut(textX, ty, text);
             }
@@ -283,11 +280,11 @@ void CalendarPainter::DrawMonth(const MonthBlock &block)
         const QString name = mCore.GetWeekName(u, true);
         const qint32 color = weekdayColor(u);
         if (shadow) {
-            mCanvas.setFontColor(clSilver);
-            mCanvas.textOut(tx + 2, ty + 1, name);
+            mCanvas.shadowedTextOut(tx, ty, tx + 2, ty + 1, clSilver, color, name);
+        } else {
+            mCanvas.setFontColor(color);
+            mCanvas.textOut(tx, ty, name);
         }
-        mCanvas.setFontColor(color);
-        mCanvas.textOut(tx, ty, name);
     }
 
     monthTitle(x0, block.y0, block.nYYYY, block.nMM);
@@ -320,11 +317,11 @@ void CalendarPainter::monthTitle(int x0, int y0, int nYYYY, int nMM)
     const int limit = x0 + mLayout.nBlockWidth + mCore.OffsetMonthX() * (m.mnXLen / 2) - m.mnXLen / 2;
     text = mCanvas.elidedText(text, limit - tx - (mCore.Shadow() ? 2 : 0));
     if (mCore.Shadow()) {
-        mCanvas.setFontColor(clSilver);
-        mCanvas.textOut(tx + 2, ty - 4, text);
+        mCanvas.shadowedTextOut(tx, ty - 5, tx + 2, ty - 4, clSilver, mCore.ColorMonth(), text);
+    } else {
+        mCanvas.setFontColor(mCore.ColorMonth());
+        mCanvas.textOut(tx, ty - 5, text);
     }
-    mCanvas.setFontColor(mCore.ColorMonth());
-    mCanvas.textOut(tx, ty - 5, text);
     mCanvas.setFont(CalendarFont::Day);
     mCanvas.setBrushColor(mCore.BrushColor());
 }
@@ -436,10 +433,7 @@ void CalendarPainter::DrawListMonth(const MonthBlock &block)
         const QString text = (dd < 10 ? QStringLiteral(" ") : QString()) + QString::number(dd) + QStringLiteral(" ")
                              + mCore.GetWeekName(weekday, true);
         if (shadow) {
-            mCanvas.setFontColor(clSilver);
-            mCanvas.textOut(tx + 1, ty + 2, text);
-            mCanvas.setFontColor(color);
-            mCanvas.textOut(tx - 1, ty + 1, text);
+            mCanvas.shadowedTextOut(tx - 1, ty + 1, tx + 1, ty + 2, clSilver, color, text);
         } else {
             mCanvas.textOut(tx, ty + 1, text);
         }

@@ -8,6 +8,7 @@
 #include "calendar/Schedules.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace zt {
@@ -98,6 +99,18 @@ CellRect CalendarPainter::MarkClearOf(const CellRect &mark, const QRect &ink, co
     if (m.bottom > m.top && m.top >= mark.top)
         return m;
     return mark;
+}
+
+// A grid cell's day number, a single digit after a space. Built once: the grid shows thousands.
+static const QString &dayNumberText(int nDay)
+{
+    static const std::array<QString, 32> texts = [] {
+        std::array<QString, 32> t;
+        for (int d = 1; d <= 31; ++d)
+            t[size_t(d)] = d < 10 ? QStringLiteral(" ") + QString::number(d) : QString::number(d);
+        return t;
+    }();
+    return texts[size_t(std::clamp(nDay, 0, 31))];
 }
 
 qint32 CalendarPainter::weekdayColor(int nWeekday) const
@@ -234,7 +247,7 @@ void CalendarPainter::DrawMonth(const MonthBlock &block)
             mCanvas.setPenColor(color);
 
             const int cd = d.day();
-            const QString text = cd < 10 ? QStringLiteral(" ") + QString::number(cd) : QString::number(cd);
+            const QString &text = dayNumberText(cd);
             // The glyphs as drawn (both copies with a shadow). A face wider than the cell was
             // made for moves the number left, as far as the frame allows, to keep it clear of
             // the marks at the right edge.
@@ -355,7 +368,7 @@ void CalendarPainter::dayMarks(const CellRect &r, const QDate &d, bool bSchedule
         mCanvas.setBrushColor(mCore.ColorPcRunTime());
         mark(r.right - wx - 4, r.bottom - wy - 5, r.right - wx - 1, r.bottom - wy - 1);
     }
-    if (!mCore.DiaryFolder().isEmpty() && mData.diary && mData.diary->IsDiary(YYYYMMDDtoKey(y, mo, dd))) {
+    if (!mCore.DiaryFolder().isEmpty() && mData.diary && mData.diary->IsDiary(y, mo, dd)) {
         mCanvas.setPenColor(mCore.ColorDiary());
         mCanvas.setBrushColor(mCore.ColorDiary());
         mark(r.right - wx - 4, r.bottom - wy - 5, r.right - wx - 1, r.bottom - wy - 1);

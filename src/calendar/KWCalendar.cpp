@@ -424,6 +424,26 @@ void CalendarImageCanvas::blend(int x, int y, const CalendarTextCache::Sprite &s
     }
 }
 
+// Are the n pixels all the first one's colour?
+static bool isOneColour(const QRgb *p, int n)
+{
+    const QRgb c = p[0];
+    int i = 1;
+#ifdef __SSE2__
+    const __m128i v = _mm_set1_epi32(int(c));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(d, v)) != 0xFFFF)
+            return false;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] != c)
+            return false;
+    }
+    return true;
+}
+
 void CalendarImageCanvas::stamp(int x, int y, const QString &text, QRgb color, bool bShadowed, QRgb shadowColor,
                                 QPoint shadowAt)
 {
@@ -493,8 +513,8 @@ void CalendarImageCanvas::stamp(int x, int y, const QString &text, QRgb color, b
             mCache->stamps.clear();
         it = mCache->stamps.insert(key, std::move(st));
     }
-    const CalendarTextCache::Stamp &st = *it;
-    for (const CalendarTextCache::Stamp::Row &row : st.rows) {
+    CalendarTextCache::Stamp &st = *it;
+    for (CalendarTextCache::Stamp::Row &row : st.rows) {
         const int py = y + row.y;
         if (py < 0 || py >= mHeight)
             continue;
@@ -507,6 +527,25 @@ void CalendarImageCanvas::stamp(int x, int y, const QString &text, QRgb color, b
             // Nothing was drawn on this line from x0 on: it shows the background the stamp was
             // made over, so the result is known.
             std::memcpy(dst + x0, st.pixels.data() + row.first + (x0 - (x + row.x)), size_t(x1 - x0) * sizeof(QRgb));
+        } else if (x1 - x0 == row.n && isOneColour(dst + x0, row.n)) {
+            // Over a line of one colour the result is known as well once it has been made.
+            if (row.overFirst < 0 || row.over != dst[x0]) {
+                if (row.overFirst < 0) {
+                    row.overFirst = qsizetype(st.overPixels.size());
+                    st.overPixels.resize(st.overPixels.size() + size_t(row.n));
+                }
+                row.over = dst[x0];
+                QRgb *out = st.overPixels.data() + row.overFirst;
+                std::fill_n(out, row.n, row.over);
+                for (int k = 0; k < st.nLayers; ++k) {
+                    if (row.run[k] < 0)
+                        continue;
+                    const CalendarTextCache::Sprite &layer = st.layers[k];
+                    const CalendarTextCache::Sprite::Run &run = layer.runs[size_t(row.run[k])];
+                    blendRun(out + (st.at[k].x() + run.x - row.x), layer.pixels.data() + run.first, run.n);
+                }
+            }
+            std::memcpy(dst + x0, st.overPixels.data() + row.overFirst, size_t(row.n) * sizeof(QRgb));
         } else {
             for (int k = 0; k < st.nLayers; ++k) {
                 if (row.run[k] < 0)

@@ -65,9 +65,14 @@ struct CalendarTextCache {
             int y = 0, x = 0, n = 0;  // relative to the point, as Sprite::Run
             qsizetype first = 0;      // its index in pixels
             int run[2] = {-1, -1};    // each layer's run on this line (-1: none)
+            // The line as it last came out over a line of one other colour (a gradient's line
+            // under a title or a weekday name): its index in overPixels (-1: none yet).
+            QRgb over = 0;
+            qsizetype overFirst = -1;
         };
         std::vector<Row> rows;
         std::vector<QRgb> pixels;  // opaque
+        std::vector<QRgb> overPixels;
         int nLayers = 0;
         Sprite layers[2];  // the shadow first
         QPoint at[2];      // where each layer is laid, relative to the point

@@ -297,7 +297,13 @@ const CalendarTextCache::Sprite &CalendarImageCanvas::sprite(const QString &text
         return *it;
     const QFont &font = mFont == CalendarFont::Month ? mMonthFont : mDayFont;
     const QFontMetrics fm(font);
-    const QRect box = fm.boundingRect(text).adjusted(-2, -2, 2, 2);
+    // The metrics' box leaves out what QPainter draws beyond the glyphs' outlines: underline and
+    // strike-out run past them, a synthesised bold widens them. Drawn with room to spare, the
+    // blank margins are dropped below.
+    const int pad = 2 + fm.height() / 2;
+    const QRect box = fm.boundingRect(text)
+                          .united(QRect(0, -fm.ascent(), fm.horizontalAdvance(text), fm.height()))
+                          .adjusted(-pad, -pad, pad, pad);
     QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);

@@ -629,13 +629,21 @@ void CalendarImageCanvas::andBlit(int x, int y, const CalendarPicture &picture)
 {
     if (mCache) {
         // What the AND raster operation does to an RGB32 image, without a picture built per call.
+        // The picture's pixels as image pixels, converted once for the many past days.
+        if (!mbAndPicture || !(mAndPicture == picture)) {
+            mAndPicture = picture;
+            mbAndPicture = true;
+            for (size_t i = 0; i < picture.pixels.size(); ++i) {
+                const qint32 c = picture.pixels[i];
+                mAndRgb[i] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+            }
+        }
         const QRect area = QRect(x, y, CalendarPicture::kSize, CalendarPicture::kSize) & QRect(0, 0, mWidth, mHeight);
         for (int py = area.top(); py <= area.bottom(); ++py) {
             QRgb *dst = mBits + py * mStride;
-            for (int px = area.left(); px <= area.right(); ++px) {
-                const qint32 c = picture.pixel(px - x, py - y);
-                dst[px] = (qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & dst[px]) | 0xff000000u;
-            }
+            const QRgb *src = mAndRgb.data() + (py - y) * CalendarPicture::kSize + (area.left() - x);
+            for (int px = area.left(); px <= area.right(); ++px)
+                dst[px] = (*src++ & dst[px]) | 0xff000000u;
         }
         touch(area);
         return;

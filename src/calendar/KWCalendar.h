@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <vector>
 
 
@@ -171,6 +172,10 @@ private:
     static constexpr qint64 kNoColor = -(qint64(1) << 40);
     qint64 mPenValue = kNoColor, mBrushValue = kNoColor, mFontColorValue = kNoColor;
     int mAscent = 0;
+    // The last picture andBlit laid on, and its pixels as image pixels.
+    bool mbAndPicture = false;
+    CalendarPicture mAndPicture;
+    std::array<QRgb, CalendarPicture::kSize * CalendarPicture::kSize> mAndRgb{};
 };
 
 class TKWCalendar : public QWidget {

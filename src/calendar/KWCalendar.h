@@ -124,6 +124,8 @@ public:
     void fillRect(int l, int t, int r, int b) override;
     void line(int x1, int y1, int x2, int y2) override;
     void textOut(int x, int y, const QString &text) override;
+    // With a cache, on a full paint's background: both copies laid on as one stamp, without
+    // going through textOut.
     void shadowedTextOut(int x, int y, int sx, int sy, qint32 shadowColor, qint32 color,
                          const QString &text) override;
     void textRect(int l, int t, int r, int b, int x, int y, const QString &text) override;

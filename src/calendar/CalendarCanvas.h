@@ -48,6 +48,16 @@ public:
     virtual void line(int x1, int y1, int x2, int y2) = 0;
     // In the font colour.
     virtual void textOut(int x, int y, const QString &text) = 0;
+    // The text with a shadow: in shadowColor at (sx, sy), then in color at (x, y); the font
+    // colour is color afterwards. A surface may lay both on at once.
+    virtual void shadowedTextOut(int x, int y, int sx, int sy, qint32 shadowColor, qint32 color,
+                                 const QString &text)
+    {
+        setFontColor(shadowColor);
+        textOut(sx, sy, text);
+        setFontColor(color);
+        textOut(x, y, text);
+    }
     // In the font colour, cut off outside (l, t, r, b).
     virtual void textRect(int l, int t, int r, int b, int x, int y, const QString &text) = 0;
     // Each pixel of the surface := surface AND picture.

@@ -8,6 +8,7 @@
 #include "calendar/Schedules.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace zt {
@@ -57,6 +58,8 @@ CalendarPainter::CalendarPainter(const KWCalendarCore &core, const CalendarLayou
     : mCore(core), mLayout(layout), mCanvas(canvas), mData(data), mPictures(pictures), mToday(today),
       mCurrent(DateTimeToQDate(core.Date())), mnPenColor(clBlack)
 {
+    for (int u = 0; u <= 6; ++u)
+        mWeekNames[size_t(u)] = core.GetWeekName(u, true);
 }
 
 QString CalendarPainter::ListScheduleLine(const QString &sLine, bool bScheduleTime)
@@ -98,6 +101,21 @@ CellRect CalendarPainter::MarkClearOf(const CellRect &mark, const QRect &ink, co
     if (m.bottom > m.top && m.top >= mark.top)
         return m;
     return mark;
+}
+
+// A grid cell's day number, a single digit after a space. Literals: the grid shows thousands,
+// and a copy of a literal costs no reference count.
+static const QString &dayNumberText(int nDay)
+{
+    static const std::array<QString, 32> texts{
+        QString(),         QStringLiteral(" 1"), QStringLiteral(" 2"), QStringLiteral(" 3"), QStringLiteral(" 4"),
+        QStringLiteral(" 5"), QStringLiteral(" 6"), QStringLiteral(" 7"), QStringLiteral(" 8"), QStringLiteral(" 9"),
+        QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("14"),
+        QStringLiteral("15"), QStringLiteral("16"), QStringLiteral("17"), QStringLiteral("18"), QStringLiteral("19"),
+        QStringLiteral("20"), QStringLiteral("21"), QStringLiteral("22"), QStringLiteral("23"), QStringLiteral("24"),
+        QStringLiteral("25"), QStringLiteral("26"), QStringLiteral("27"), QStringLiteral("28"), QStringLiteral("29"),
+        QStringLiteral("30"), QStringLiteral("31")};
+    return texts[size_t(std::clamp(nDay, 0, 31))];
 }
 
 qint32 CalendarPainter::weekdayColor(int nWeekday) const
@@ -176,11 +194,19 @@ void CalendarPainter::DrawMonth(const MonthBlock &block)
     int sepX = 0;
     QDate lastInMonth;  // the row's latest own-month day: its week number labels the row
     const int rows = MonthWeekRows(block.nYYYY, block.nMM);
+    // The cells' days counted from the month's first (GetCellDate's days, without taking each
+    // one's date apart again).
+    const QDate first(block.nYYYY, block.nMM, 1);
+    const qint64 firstJd = first.toJulianDay();
+    const int days = first.daysInMonth();
+    const qint64 sundayJd = firstJd - first.dayOfWeek() % 7;
+    const int daysBefore = first.addDays(-1).day();
     for (int t = 2; t < 2 + rows; ++t) {
         for (int u = 0; u <= 6; ++u) {
-            const CellDate cell = GetCellDate(block.nYYYY, block.nMM, 7 * (t - 2) + u + 1);
-            const QDate &d = cell.date;
-            const bool trailing = cell.bTrailing;
+            const qint64 jd = sundayJd + 7 * (t - 2) + u;
+            const QDate d = QDate::fromJulianDay(jd);
+            const bool trailing = jd < firstJd || jd >= firstJd + days;
+            const int cd = jd < firstJd ? daysBefore - int(firstJd - jd) + 1 : int((jd - firstJd) % days) + 1;
             const CellRect r = DayCellRect(mLayout, block, t, u);
             const int tx = r.left + offX;
             const int ty = r.top + offY + 1;
@@ -233,8 +259,7 @@ void CalendarPainter::DrawMonth(const MonthBlock &block)
             mCanvas.setFontColor(color);
             mCanvas.setPenColor(color);
 
-            const int cd = d.day();
-            const QString text = cd < 10 ? QStringLiteral(" ") + QString::number(cd) : QString::number(cd);
+            const QString &text = dayNumberText(cd);
             // The glyphs as drawn (both copies with a shadow). A face wider than the cell was
             // made for moves the number left, as far as the frame allows, to keep it clear of
             // the marks at the right edge.
@@ -253,10 +278,7 @@ void CalendarPainter::DrawMonth(const MonthBlock &block)
                 }
             }
             if (shadow && !trailing) {
-                mCanvas.setFontColor(clSilver);
-                mCanvas.textOut(textX + 1, ty + 1, text);
-                mCanvas.setFontColor(color);
-                mCanvas.textOut(textX - 1, ty, text);
+                mCanvas.shadowedTextOut(textX - 1, ty, textX + 1, ty + 1, clSilver, color, text);
             } else {
                 mCanvas.textOut(textX, ty, text);
             }
@@ -264,7 +286,7 @@ void CalendarPainter::DrawMonth(const MonthBlock &block)
             if (!trailing) {
                 if (frameDay)
                     DrawFrame(frameCode, r.left + wx, r.top + wy, r.right - wx, r.bottom - wy);
-                dayMarks(r, d, true, ink);
+                dayMarks(r, d, block.nYYYY, block.nMM, cd, true, ink);
             }
             mCanvas.setBrushColor(mCore.BrushColor());
         }
@@ -280,14 +302,14 @@ void CalendarPainter::DrawMonth(const MonthBlock &block)
     for (int u = 0; u <= 6; ++u) {
         const int tx = x0 + m.mnXLen * u + offX;
         const int ty = block.y0 + m.mnYLen + offY;
-        const QString name = mCore.GetWeekName(u, true);
+        const QString &name = mWeekNames[size_t(u)];
         const qint32 color = weekdayColor(u);
         if (shadow) {
-            mCanvas.setFontColor(clSilver);
-            mCanvas.textOut(tx + 2, ty + 1, name);
+            mCanvas.shadowedTextOut(tx, ty, tx + 2, ty + 1, clSilver, color, name);
+        } else {
+            mCanvas.setFontColor(color);
+            mCanvas.textOut(tx, ty, name);
         }
-        mCanvas.setFontColor(color);
-        mCanvas.textOut(tx, ty, name);
     }
 
     monthTitle(x0, block.y0, block.nYYYY, block.nMM);
@@ -320,21 +342,21 @@ void CalendarPainter::monthTitle(int x0, int y0, int nYYYY, int nMM)
     const int limit = x0 + mLayout.nBlockWidth + mCore.OffsetMonthX() * (m.mnXLen / 2) - m.mnXLen / 2;
     text = mCanvas.elidedText(text, limit - tx - (mCore.Shadow() ? 2 : 0));
     if (mCore.Shadow()) {
-        mCanvas.setFontColor(clSilver);
-        mCanvas.textOut(tx + 2, ty - 4, text);
+        mCanvas.shadowedTextOut(tx, ty - 5, tx + 2, ty - 4, clSilver, mCore.ColorMonth(), text);
+    } else {
+        mCanvas.setFontColor(mCore.ColorMonth());
+        mCanvas.textOut(tx, ty - 5, text);
     }
-    mCanvas.setFontColor(mCore.ColorMonth());
-    mCanvas.textOut(tx, ty - 5, text);
     mCanvas.setFont(CalendarFont::Day);
     mCanvas.setBrushColor(mCore.BrushColor());
 }
 
 // Schedule bar (or picture), run-time and diary marks and the past-day cross of one day.
-void CalendarPainter::dayMarks(const CellRect &r, const QDate &d, bool bScheduleBar, const QRect &ink)
+void CalendarPainter::dayMarks(const CellRect &r, const QDate &d, int y, int mo, int dd, bool bScheduleBar,
+                               const QRect &ink)
 {
     const int wx = mCore.OffsetWX();
     const int wy = mCore.OffsetWY();
-    const int y = d.year(), mo = d.month(), dd = d.day();
     auto mark = [&](int l, int t, int rr, int b) {
         const CellRect m = MarkClearOf(CellRect{l, t, rr, b}, ink, r, wx);
         mCanvas.rectangle(m.left, m.top, m.right, m.bottom);
@@ -358,7 +380,7 @@ void CalendarPainter::dayMarks(const CellRect &r, const QDate &d, bool bSchedule
         mCanvas.setBrushColor(mCore.ColorPcRunTime());
         mark(r.right - wx - 4, r.bottom - wy - 5, r.right - wx - 1, r.bottom - wy - 1);
     }
-    if (!mCore.DiaryFolder().isEmpty() && mData.diary && mData.diary->IsDiary(YYYYMMDDtoKey(y, mo, dd))) {
+    if (!mCore.DiaryFolder().isEmpty() && mData.diary && mData.diary->IsDiary(y, mo, dd)) {
         mCanvas.setPenColor(mCore.ColorDiary());
         mCanvas.setBrushColor(mCore.ColorDiary());
         mark(r.right - wx - 4, r.bottom - wy - 5, r.right - wx - 1, r.bottom - wy - 1);
@@ -434,12 +456,9 @@ void CalendarPainter::DrawListMonth(const MonthBlock &block)
         mCanvas.setPenColor(color);
 
         const QString text = (dd < 10 ? QStringLiteral(" ") : QString()) + QString::number(dd) + QStringLiteral(" ")
-                             + mCore.GetWeekName(weekday, true);
+                             + mWeekNames[size_t(weekday)];
         if (shadow) {
-            mCanvas.setFontColor(clSilver);
-            mCanvas.textOut(tx + 1, ty + 2, text);
-            mCanvas.setFontColor(color);
-            mCanvas.textOut(tx - 1, ty + 1, text);
+            mCanvas.shadowedTextOut(tx - 1, ty + 1, tx + 1, ty + 2, clSilver, color, text);
         } else {
             mCanvas.textOut(tx, ty + 1, text);
         }
@@ -448,7 +467,7 @@ void CalendarPainter::DrawListMonth(const MonthBlock &block)
 
         if (mCore.FrameDay())
             DrawFrame(frameCode, r.left + wx, r.top + wy, r.right - wx, r.bottom - wy);
-        dayMarks(r, d, false);
+        dayMarks(r, d, block.nYYYY, block.nMM, dd, false);
         mCanvas.setBrushColor(mCore.BrushColor());
     }
 

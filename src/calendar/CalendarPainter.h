@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
+
 namespace zt {
 
 class KWCalendarCore;
@@ -81,7 +83,9 @@ public:
 private:
     void monthTitle(int x0, int y0, int nYYYY, int nMM);
     // ink: the day number's glyphs (empty when not measured); the marks keep clear of them.
-    void dayMarks(const CellRect &r, const QDate &d, bool bScheduleBar, const QRect &ink = QRect());
+    // y, mo and dd are d's parts, which the callers know already.
+    void dayMarks(const CellRect &r, const QDate &d, int y, int mo, int dd, bool bScheduleBar,
+                  const QRect &ink = QRect());
     qint32 weekdayColor(int nWeekday) const;
 
     const KWCalendarCore &mCore;
@@ -92,6 +96,7 @@ private:
     QDate mToday;
     QDate mCurrent;
     qint32 mnPenColor = 0;  // clBlack, the platform's default pen
+    std::array<QString, 7> mWeekNames;  // short names, Sunday first: every month shows them
 };
 
 }  // namespace zt

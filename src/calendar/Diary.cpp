@@ -102,21 +102,47 @@ bool DiaryStore::CompleteDiaryScan()
     return mDiarys.size() != before;
 }
 
+int DiaryStore::dayNumber(const QString &sKey)
+{
+    if (sKey.size() != 8)
+        return -1;
+    int n = 0;
+    for (const QChar c : sKey) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = 10 * n + (c.unicode() - u'0');
+    }
+    return n;
+}
+
 bool DiaryStore::IsDiary(const QString &sKey) const
 {
-    if (mbScanPending && sKey.size() == 8) {
-        const QString month = sKey.left(6);
+    const int n = dayNumber(sKey);
+    return n >= 0 && isDiary(n);
+}
+
+bool DiaryStore::IsDiary(int nYYYY, int nMM, int nDD) const
+{
+    if (nYYYY < 0 || nYYYY > 9999 || nMM < 0 || nMM > 99 || nDD < 0 || nDD > 99)
+        return false;
+    return isDiary(nYYYY * 10000 + nMM * 100 + nDD);
+}
+
+bool DiaryStore::isDiary(int nDay) const
+{
+    if (mbScanPending) {
+        const int month = nDay / 100;
         if (!mScannedMonths.contains(month)) {
             mScannedMonths.insert(month);
-            const QString folder = FDiaryFolder + u'/' + month;
+            const QString folder = FDiaryFolder + u'/' + QString::asprintf("%.6d", month);
             if (QFileInfo(folder).isDir())
                 scanInto(mDiarys, folder);
         }
     }
-    return mDiarys.contains(sKey);
+    return mDiarys.contains(nDay);
 }
 
-void DiaryStore::scanInto(QSet<QString> &marks, const QString &sFolder)
+void DiaryStore::scanInto(QSet<int> &marks, const QString &sFolder)
 {
     // Without FollowSymlinks the walk never enters a linked folder, so a link back up the tree
     // cannot make it endless.
@@ -136,7 +162,7 @@ void DiaryStore::scanInto(QSet<QString> &marks, const QString &sFolder)
             digits = digits && name.at(i).isDigit() && name.at(i).unicode() < 128;
         if (!digits || !okY || !okM || !okD || y < 1 || !QDate::isValid(y, m, d))
             continue;
-        marks.insert(name.left(8));
+        marks.insert(y * 10000 + m * 100 + d);
     }
 }
 

@@ -105,6 +105,9 @@ public:
     void AddDiaryFolder(const QString &sFolder) { scanInto(mDiarys, sFolder); }
 
     bool IsDiary(const QString &sKey) const;
+    // The same for the day given by its parts, without building its key (the calendar asks for
+    // every day it shows on every paint).
+    bool IsDiary(int nYYYY, int nMM, int nDD) const;
     // The marks found so far (with a deferred scan pending, those of the months asked).
     qsizetype DiaryCount() const { return mDiarys.size(); }
 
@@ -135,9 +138,17 @@ public:
     QStringList TakeNotices() { return mNotices.take(); }
 
 private:
-    static void scanInto(QSet<QString> &marks, const QString &sFolder);
-    void AddDiary(const QString &sKey) { mDiarys.insert(sKey); }
-    void DeleteDiary(const QString &sKey) { mDiarys.remove(sKey); }
+    // The marks are kept as the numbers yyyymmdd: a look-up then hashes an int, not a string.
+    static void scanInto(QSet<int> &marks, const QString &sFolder);
+    // yyyymmdd of an eight-digit key; -1 for anything else.
+    static int dayNumber(const QString &sKey);
+    void AddDiary(const QString &sKey)
+    {
+        if (const int n = dayNumber(sKey); n >= 0)
+            mDiarys.insert(n);
+    }
+    void DeleteDiary(const QString &sKey) { mDiarys.remove(dayNumber(sKey)); }
+    bool isDiary(int nDay) const;
     void ClearDiarys() { mDiarys.clear(); }
 
     DiaryDayInfo mDayInfo;
@@ -146,8 +157,8 @@ private:
     QString FDiaryFormat = QStringLiteral("yyyy/mm/dd(aaa)");
     QString FDiaryFolder;
     // Filled as months are asked while a deferred scan is pending, hence mutable.
-    mutable QSet<QString> mDiarys;
-    mutable QSet<QString> mScannedMonths;  // yyyymm folders scanned while the scan is pending
+    mutable QSet<int> mDiarys;
+    mutable QSet<int> mScannedMonths;  // yyyymm folders scanned while the scan is pending
     bool mbScanPending = false;
     QDate mdtDiaryRead;
     QDate mdtReadFailed;  // the shown day whose file exists but could not be read

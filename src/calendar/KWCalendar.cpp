@@ -14,6 +14,8 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -182,9 +184,12 @@ void CalendarImageCanvas::fill(int l, int t, int r, int b, QRgb c)
                 untouched = mTouchedRight[size_t(y)] < l;
             if (untouched)
                 return;
+            // Pixels set to the background again: whatever lay right of the lines' marks still
+            // is background.
+        } else {
+            for (int y = t; y < b; ++y)
+                mTouchedRight[size_t(y)] = std::max(mTouchedRight[size_t(y)], r - 1);
         }
-        for (int y = t; y < b; ++y)
-            mTouchedRight[size_t(y)] = std::max(mTouchedRight[size_t(y)], r - 1);
     }
     QRgb *first = mBits + t * mStride + l;
     if (w < 64) {
@@ -282,6 +287,59 @@ void CalendarImageCanvas::line(int x1, int y1, int x2, int y2)
     }
 }
 
+const CalendarTextCache::Sprite &CalendarImageCanvas::sprite(const QString &text, QRgb color)
+{
+    // Day numbers, names and titles repeat in a few colours: each is drawn once and then copied.
+    auto &cache = mFont == CalendarFont::Month ? mCache->month : mCache->day;
+    const CalendarTextCache::Key key(text, color);
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return *it;
+    const QFont &font = mFont == CalendarFont::Month ? mMonthFont : mDayFont;
+    const QFontMetrics fm(font);
+    // The metrics' box leaves out what QPainter draws beyond the glyphs' outlines: underline and
+    // strike-out run past them, a synthesised bold widens them. Drawn with room to spare, the
+    // blank margins are dropped below.
+    const int pad = 2 + fm.height() / 2;
+    const QRect box = fm.boundingRect(text)
+                          .united(QRect(0, -fm.ascent(), fm.horizontalAdvance(text), fm.height()))
+                          .adjusted(-pad, -pad, pad, pad);
+    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(QColor::fromRgb(color));
+    p.drawText(-box.left(), -box.top(), text);
+    p.end();
+    CalendarTextCache::Sprite sprite;
+    sprite.offset = QPoint(box.left(), box.top() + fm.ascent());
+    for (int row = 0; row < image.height(); ++row) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(row));
+        int first = 0, end = image.width();
+        while (first < end && line[first] == 0)
+            ++first;
+        while (end > first && line[end - 1] == 0)
+            --end;
+        if (first == end)
+            continue;
+        // One run from the line's first covered pixel to its last: a transparent pixel leaves
+        // the one under it as it is, and the blend handles four pixels at a time, so the run is
+        // padded to a multiple of four with transparent ones.
+        CalendarTextCache::Sprite::Run run;
+        run.x = sprite.offset.x() + first;
+        run.y = sprite.offset.y() + row;
+        run.first = qsizetype(sprite.pixels.size());
+        run.n = (end - first + 3) & ~3;
+        sprite.pixels.insert(sprite.pixels.end(), line + first, line + end);
+        sprite.pixels.resize(size_t(run.first + run.n), 0);
+        sprite.runs.push_back(run);
+    }
+    // Many different schedule lines must not pile up: start over past a few thousand.
+    if (cache.size() >= 4096)
+        cache.clear();
+    return *cache.insert(key, sprite);
+}
+
 void CalendarImageCanvas::drawText(int x, int y, const QString &text)
 {
     if (!mCache) {
@@ -290,46 +348,23 @@ void CalendarImageCanvas::drawText(int x, int y, const QString &text)
         mPainter.drawText(QPoint(x, y + mAscent), text);
         return;
     }
-    // Day numbers, names and titles repeat in a few colours: each is drawn once and then copied.
-    auto &cache = mFont == CalendarFont::Month ? mCache->month : mCache->day;
-    const CalendarTextCache::Key key(text, mFontRgb);
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        const QFont &font = mFont == CalendarFont::Month ? mMonthFont : mDayFont;
-        const QFontMetrics fm(font);
-        const QRect box = fm.boundingRect(text).adjusted(-2, -2, 2, 2);
-        QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.setFont(font);
-        p.setPen(QColor::fromRgb(mFontRgb));
-        p.drawText(-box.left(), -box.top(), text);
-        p.end();
-        CalendarTextCache::Sprite sprite;
-        sprite.offset = QPoint(box.left(), box.top() + fm.ascent());
-        for (int row = 0; row < image.height(); ++row) {
-            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(row));
-            for (int col = 0; col < image.width();) {
-                if (line[col] == 0) {
-                    ++col;
-                    continue;
-                }
-                CalendarTextCache::Sprite::Run run;
-                run.x = sprite.offset.x() + col;
-                run.y = sprite.offset.y() + row;
-                run.first = qsizetype(sprite.pixels.size());
-                while (col < image.width() && line[col] != 0)
-                    sprite.pixels.push_back(line[col++]);
-                run.n = int(qsizetype(sprite.pixels.size()) - run.first);
-                sprite.runs.push_back(run);
-            }
-        }
-        // Many different schedule lines must not pile up: start over past a few thousand.
-        if (cache.size() >= 4096)
-            cache.clear();
-        it = cache.insert(key, sprite);
+    if (mbGround && mClip.isEmpty())
+        stamp(x, y, text, mFontRgb, false, 0, QPoint());
+    else
+        blend(x, y, sprite(text, mFontRgb));
+}
+
+void CalendarImageCanvas::shadowedTextOut(int x, int y, int sx, int sy, qint32 shadowColor, qint32 color,
+                                          const QString &text)
+{
+    if (!mCache || !mbGround || text.isEmpty()) {
+        ICalendarCanvas::shadowedTextOut(x, y, sx, sy, shadowColor, color, text);
+        return;
     }
-    blend(x, y, *it);
+    setFontColor(shadowColor);
+    const QRgb shadow = mFontRgb;
+    setFontColor(color);
+    stamp(x, y, text, mFontRgb, true, shadow, QPoint(sx - x, sy - y));
 }
 
 // x times a / 255 in each of the four bytes, rounded as Qt's raster engine rounds it, so that a
@@ -343,6 +378,37 @@ static inline quint32 byteMul(quint32 x, quint32 a)
     x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
     x &= 0xff00ff00;
     return x | t;
+}
+
+// n premultiplied pixels laid over dst (source over).
+static void blendRun(QRgb *dst, const QRgb *src, int n)
+{
+    int i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time, the same sums in 16-bit lanes (no lane overflows: 255 * 255 +
+    // 254 + 128 < 65536), so the result is the scalar one's to the bit.
+    const __m128i colorMask = _mm_set1_epi32(0x00ff00ff);
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i full = _mm_set1_epi16(0xff);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        __m128i *dp = reinterpret_cast<__m128i *>(dst + i);
+        const __m128i d = _mm_loadu_si128(dp);
+        __m128i alpha = _mm_srli_epi32(s, 24);
+        alpha = _mm_sub_epi16(full, _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16)));
+        __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), alpha);
+        __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, colorMask), alpha);
+        rb = _mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half);
+        ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
+        rb = _mm_srli_epi16(rb, 8);
+        ag = _mm_andnot_si128(colorMask, ag);
+        _mm_storeu_si128(dp, _mm_add_epi8(s, _mm_or_si128(ag, rb)));
+    }
+#endif
+    for (; i < n; ++i) {
+        const QRgb s = src[i];
+        dst[i] = s >= 0xff000000u ? s : s + byteMul(dst[i], qAlpha(~s));
+    }
 }
 
 void CalendarImageCanvas::blend(int x, int y, const CalendarTextCache::Sprite &sprite)
@@ -360,34 +426,145 @@ void CalendarImageCanvas::blend(int x, int y, const CalendarTextCache::Sprite &s
             continue;
         if (mbGround)
             mTouchedRight[size_t(py)] = std::max(mTouchedRight[size_t(py)], x1 - 1);
-        const QRgb *src = sprite.pixels.data() + run.first + (x0 - (x + run.x));
-        QRgb *dst = mBits + py * mStride;
-        int px = x0;
+        blendRun(mBits + py * mStride + x0, sprite.pixels.data() + run.first + (x0 - (x + run.x)), x1 - x0);
+    }
+}
+
+// Are the n pixels all the first one's colour?
+static bool isOneColour(const QRgb *p, int n)
+{
+    const QRgb c = p[0];
+    int i = 1;
 #ifdef __SSE2__
-        // Four pixels at a time, the same sums in 16-bit lanes (no lane overflows: 255 * 255 +
-        // 254 + 128 < 65536), so the result is the scalar one's to the bit.
-        const __m128i colorMask = _mm_set1_epi32(0x00ff00ff);
-        const __m128i half = _mm_set1_epi16(0x80);
-        const __m128i full = _mm_set1_epi16(0xff);
-        for (; px + 4 <= x1; px += 4, src += 4) {
-            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src));
-            __m128i *dp = reinterpret_cast<__m128i *>(dst + px);
-            const __m128i d = _mm_loadu_si128(dp);
-            __m128i alpha = _mm_srli_epi32(s, 24);
-            alpha = _mm_sub_epi16(full, _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16)));
-            __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), alpha);
-            __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, colorMask), alpha);
-            rb = _mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half);
-            ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
-            rb = _mm_srli_epi16(rb, 8);
-            ag = _mm_andnot_si128(colorMask, ag);
-            _mm_storeu_si128(dp, _mm_add_epi8(s, _mm_or_si128(ag, rb)));
-        }
+    const __m128i v = _mm_set1_epi32(int(c));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(d, v)) != 0xFFFF)
+            return false;
+    }
 #endif
-        for (; px < x1; ++px, ++src) {
-            const QRgb s = *src;
-            dst[px] = s >= 0xff000000u ? s : s + byteMul(dst[px], qAlpha(~s));
+    for (; i < n; ++i) {
+        if (p[i] != c)
+            return false;
+    }
+    return true;
+}
+
+void CalendarImageCanvas::stamp(int x, int y, const QString &text, QRgb color, bool bShadowed, QRgb shadowColor,
+                                QPoint shadowAt)
+{
+    CalendarTextCache::StampKey key;
+    key.text = text;
+    key.color = color;
+    key.ground = mGround;
+    key.month = mFont == CalendarFont::Month;
+    key.shadowed = bShadowed;
+    if (bShadowed) {
+        key.shadow = shadowColor;
+        key.shadowAt = shadowAt;
+    }
+    auto it = mCache->stamps.find(key);
+    if (it == mCache->stamps.end()) {
+        CalendarTextCache::Stamp st;
+        // Copied: the second look-up may move the first one's entry.
+        if (bShadowed) {
+            st.layers[st.nLayers] = sprite(text, shadowColor);
+            st.at[st.nLayers++] = shadowAt;
         }
+        st.layers[st.nLayers] = sprite(text, color);
+        st.at[st.nLayers++] = QPoint();
+        // The layers laid one after the other on the background, as blend lays them on the image.
+        int top = INT_MAX, bottom = INT_MIN, left = INT_MAX, right = INT_MIN;
+        for (int k = 0; k < st.nLayers; ++k) {
+            for (const CalendarTextCache::Sprite::Run &run : st.layers[k].runs) {
+                top = std::min(top, st.at[k].y() + run.y);
+                bottom = std::max(bottom, st.at[k].y() + run.y + 1);
+                left = std::min(left, st.at[k].x() + run.x);
+                right = std::max(right, st.at[k].x() + run.x + run.n);
+            }
+        }
+        if (top < bottom) {
+            const int w = right - left;
+            std::vector<QRgb> canvas(size_t(w) * size_t(bottom - top), mGround);
+            std::vector<int> lineFirst(size_t(bottom - top), INT_MAX), lineEnd(size_t(bottom - top), INT_MIN);
+            std::vector<std::array<int, 2>> lineRuns(size_t(bottom - top), {-1, -1});
+            for (int k = 0; k < st.nLayers; ++k) {
+                const CalendarTextCache::Sprite &layer = st.layers[k];
+                for (size_t i = 0; i < layer.runs.size(); ++i) {
+                    const CalendarTextCache::Sprite::Run &run = layer.runs[i];
+                    const int line = st.at[k].y() + run.y - top;
+                    const int from = st.at[k].x() + run.x - left;
+                    blendRun(canvas.data() + size_t(line) * size_t(w) + from, layer.pixels.data() + run.first, run.n);
+                    lineFirst[size_t(line)] = std::min(lineFirst[size_t(line)], from);
+                    lineEnd[size_t(line)] = std::max(lineEnd[size_t(line)], from + run.n);
+                    lineRuns[size_t(line)][size_t(k)] = int(i);
+                }
+            }
+            for (int line = 0; line < bottom - top; ++line) {
+                if (lineFirst[size_t(line)] >= lineEnd[size_t(line)])
+                    continue;
+                CalendarTextCache::Stamp::Row row;
+                row.y = top + line;
+                row.x = left + lineFirst[size_t(line)];
+                row.n = lineEnd[size_t(line)] - lineFirst[size_t(line)];
+                row.first = qsizetype(st.pixels.size());
+                row.run[0] = lineRuns[size_t(line)][0];
+                row.run[1] = lineRuns[size_t(line)][1];
+                const QRgb *from = canvas.data() + size_t(line) * size_t(w) + lineFirst[size_t(line)];
+                st.pixels.insert(st.pixels.end(), from, from + row.n);
+                st.rows.push_back(row);
+            }
+        }
+        if (mCache->stamps.size() >= 4096)
+            mCache->stamps.clear();
+        it = mCache->stamps.insert(key, std::move(st));
+    }
+    CalendarTextCache::Stamp &st = *it;
+    for (CalendarTextCache::Stamp::Row &row : st.rows) {
+        const int py = y + row.y;
+        if (py < 0 || py >= mHeight)
+            continue;
+        const int x0 = std::max(x + row.x, 0), x1 = std::min(x + row.x + row.n, mWidth);
+        if (x1 <= x0)
+            continue;
+        int &touched = mTouchedRight[size_t(py)];
+        QRgb *dst = mBits + py * mStride;
+        if (touched < x0) {
+            // Nothing was drawn on this line from x0 on: it shows the background the stamp was
+            // made over, so the result is known.
+            std::memcpy(dst + x0, st.pixels.data() + row.first + (x0 - (x + row.x)), size_t(x1 - x0) * sizeof(QRgb));
+        } else if (x1 - x0 == row.n && isOneColour(dst + x0, row.n)) {
+            // Over a line of one colour the result is known as well once it has been made.
+            if (row.overFirst < 0 || row.over != dst[x0]) {
+                if (row.overFirst < 0) {
+                    row.overFirst = qsizetype(st.overPixels.size());
+                    st.overPixels.resize(st.overPixels.size() + size_t(row.n));
+                }
+                row.over = dst[x0];
+                QRgb *out = st.overPixels.data() + row.overFirst;
+                std::fill_n(out, row.n, row.over);
+                for (int k = 0; k < st.nLayers; ++k) {
+                    if (row.run[k] < 0)
+                        continue;
+                    const CalendarTextCache::Sprite &layer = st.layers[k];
+                    const CalendarTextCache::Sprite::Run &run = layer.runs[size_t(row.run[k])];
+                    blendRun(out + (st.at[k].x() + run.x - row.x), layer.pixels.data() + run.first, run.n);
+                }
+            }
+            std::memcpy(dst + x0, st.overPixels.data() + row.overFirst, size_t(row.n) * sizeof(QRgb));
+        } else {
+            for (int k = 0; k < st.nLayers; ++k) {
+                if (row.run[k] < 0)
+                    continue;
+                const CalendarTextCache::Sprite &layer = st.layers[k];
+                const CalendarTextCache::Sprite::Run &run = layer.runs[size_t(row.run[k])];
+                const int rx = x + st.at[k].x() + run.x;
+                const int l = std::max(rx, 0), r = std::min(rx + run.n, mWidth);
+                if (l < r)
+                    blendRun(dst + l, layer.pixels.data() + run.first + (l - rx), r - l);
+            }
+        }
+        touched = std::max(touched, x1 - 1);
     }
 }
 
@@ -452,13 +629,21 @@ void CalendarImageCanvas::andBlit(int x, int y, const CalendarPicture &picture)
 {
     if (mCache) {
         // What the AND raster operation does to an RGB32 image, without a picture built per call.
+        // The picture's pixels as image pixels, converted once for the many past days.
+        if (!mbAndPicture || !(mAndPicture == picture)) {
+            mAndPicture = picture;
+            mbAndPicture = true;
+            for (size_t i = 0; i < picture.pixels.size(); ++i) {
+                const qint32 c = picture.pixels[i];
+                mAndRgb[i] = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+            }
+        }
         const QRect area = QRect(x, y, CalendarPicture::kSize, CalendarPicture::kSize) & QRect(0, 0, mWidth, mHeight);
         for (int py = area.top(); py <= area.bottom(); ++py) {
             QRgb *dst = mBits + py * mStride;
-            for (int px = area.left(); px <= area.right(); ++px) {
-                const qint32 c = picture.pixel(px - x, py - y);
-                dst[px] = (qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & dst[px]) | 0xff000000u;
-            }
+            const QRgb *src = mAndRgb.data() + (py - y) * CalendarPicture::kSize + (area.left() - x);
+            for (int px = area.left(); px <= area.right(); ++px)
+                dst[px] = (*src++ & dst[px]) | 0xff000000u;
         }
         touch(area);
         return;

@@ -15,6 +15,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHashFunctions>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -22,6 +23,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <vector>
 
 
@@ -43,8 +45,8 @@ FontSpec CalendarFontToSpec(const QFont &font, qint32 nColor);
 struct CalendarTextCache {
     // A text drawn once in one colour onto a transparent image, placed relative to the point the
     // text is drawn at.
-    // Only the pixels the text covers are kept, as runs along each line: most of a text's box is
-    // transparent, and skipping it is most of the work saved.
+    // Only the lines the text covers are kept, each as one run from its first covered pixel to
+    // its last: most of a text's box is transparent, and skipping it is most of the work saved.
     struct Sprite {
         struct Run {
             int x = 0, y = 0, n = 0;  // the first pixel (relative to the point) and the count
@@ -56,12 +58,46 @@ struct CalendarTextCache {
     };
     using Key = std::pair<QString, QRgb>;
     QHash<Key, Sprite> day, month;
+    // A text in one colour, or over its shadow in another, as it comes out laid on a background
+    // of one colour: opaque lines that are copied wherever the image still shows that background
+    // (the day numbers of a full paint), and the layers to lay on one by one elsewhere.
+    struct Stamp {
+        struct Row {
+            int y = 0, x = 0, n = 0;  // relative to the point, as Sprite::Run
+            qsizetype first = 0;      // its index in pixels
+            int run[2] = {-1, -1};    // each layer's run on this line (-1: none)
+            // The line as it last came out over a line of one other colour (a gradient's line
+            // under a title or a weekday name): its index in overPixels (-1: none yet).
+            QRgb over = 0;
+            qsizetype overFirst = -1;
+        };
+        std::vector<Row> rows;
+        std::vector<QRgb> pixels;  // opaque
+        std::vector<QRgb> overPixels;
+        int nLayers = 0;
+        Sprite layers[2];  // the shadow first
+        QPoint at[2];      // where each layer is laid, relative to the point
+    };
+    struct StampKey {
+        QString text;
+        QRgb color = 0, shadow = 0, ground = 0;
+        QPoint shadowAt;
+        bool month = false, shadowed = false;
+        bool operator==(const StampKey &) const = default;
+        friend size_t qHash(const StampKey &k, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, k.text, k.color, k.shadow, k.ground, k.shadowAt.x(), k.shadowAt.y(), k.month,
+                              k.shadowed);
+        }
+    };
+    QHash<StampKey, Stamp> stamps;
     // The measured glyph rectangles of the texts (CalendarImageCanvas::textInk).
     QHash<QString, QRect> dayInk, monthInk;
     // Month titles as they fit a width (CalendarImageCanvas::elidedText).
     QHash<std::pair<QString, int>, QString> monthFit;
     void clear()
     {
+        stamps.clear();
         monthFit.clear();
         day.clear();
         month.clear();
@@ -88,6 +124,10 @@ public:
     void fillRect(int l, int t, int r, int b) override;
     void line(int x1, int y1, int x2, int y2) override;
     void textOut(int x, int y, const QString &text) override;
+    // With a cache, on a full paint's background: both copies laid on as one stamp, without
+    // going through textOut.
+    void shadowedTextOut(int x, int y, int sx, int sy, qint32 shadowColor, qint32 color,
+                         const QString &text) override;
     void textRect(int l, int t, int r, int b, int x, int y, const QString &text) override;
     void andBlit(int x, int y, const CalendarPicture &picture) override;
     qint32 rgbOf(qint32 color) const override;
@@ -101,6 +141,11 @@ private:
     // Pixels of the rectangle may have changed (see mTouchedRight).
     void touch(const QRect &rect);
     void drawText(int x, int y, const QString &text);
+    // The cached drawing of the text in the current font and a colour.
+    const CalendarTextCache::Sprite &sprite(const QString &text, QRgb color);
+    // The text in color at (x, y), over a shadow in shadowColor at shadowAt from it when shadowed,
+    // on an image that was filled with mGround; see CalendarTextCache::Stamp.
+    void stamp(int x, int y, const QString &text, QRgb color, bool bShadowed, QRgb shadowColor, QPoint shadowAt);
     // The sprite laid over the image (source over) at the point, cut to the image and to mClip
     // when set.
     void blend(int x, int y, const CalendarTextCache::Sprite &sprite);
@@ -117,8 +162,9 @@ private:
     QRgb mPenRgb = 0, mBrushRgb = 0, mFontRgb = 0;
     // The cut textRect asks for, while it draws (empty: none).
     QRect mClip;
-    // After a fill of the whole image in mGround: per line, the rightmost pixel drawn on since
-    // (-1: none), so that a fill of what still is mGround can be left out.
+    // After a fill of the whole image in mGround: per line, the rightmost pixel drawn on since in
+    // another colour (-1: none); every pixel right of it still is mGround. A fill of what still
+    // is mGround is left out, and a text laid there is copied as it comes out on mGround.
     bool mbGround = false;
     QRgb mGround = 0;
     std::vector<int> mTouchedRight;
@@ -128,6 +174,10 @@ private:
     static constexpr qint64 kNoColor = -(qint64(1) << 40);
     qint64 mPenValue = kNoColor, mBrushValue = kNoColor, mFontColorValue = kNoColor;
     int mAscent = 0;
+    // The last picture andBlit laid on, and its pixels as image pixels.
+    bool mbAndPicture = false;
+    CalendarPicture mAndPicture;
+    std::array<QRgb, CalendarPicture::kSize * CalendarPicture::kSize> mAndRgb{};
 };
 
 class TKWCalendar : public QWidget {

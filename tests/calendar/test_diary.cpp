@@ -80,8 +80,14 @@ void TestDiary::scan()
     DiaryStore d;
     d.SetDiaryFolder(root.path());
     QCOMPARE(d.DiaryCount(), key.isEmpty() ? 0 : 1);
-    if (!key.isEmpty())
+    if (!key.isEmpty()) {
         QVERIFY(d.IsDiary(key));
+        // The calendar asks by the day's parts.
+        const int y = key.left(4).toInt(), m = key.mid(4, 2).toInt(), dd = key.mid(6).toInt();
+        QVERIFY(d.IsDiary(y, m, dd));
+        QVERIFY(!d.IsDiary(y, m, dd + 1));
+        QVERIFY(!d.IsDiary(y + 1, m, dd));
+    }
 
     // A root that does not exist leaves the marks as they were.
     d.SetDiaryFolder(root.filePath("missing"));
@@ -384,6 +390,8 @@ void TestDiary::deferredScan_data()
     QTest::newRow("elsewhere under the root") << QStringList{u"old/2024/20241215.txt"_qs} << u"20241215"_qs << false << 0 << true << 1;
     QTest::newRow("directly in the root") << QStringList{u"20241215.txt"_qs} << u"20241215"_qs << false << 0 << true << 1;
     QTest::newRow("no month folder") << QStringList{} << u"20241215"_qs << false << 0 << false << 0;
+    QTest::newRow("a year before 1000") << QStringList{u"099912/09991231.txt"_qs, u"202412/20241215.txt"_qs}
+                                        << u"09991231"_qs << true << 1 << true << 2;
 }
 
 void TestDiary::deferredScan()
@@ -402,6 +410,11 @@ void TestDiary::deferredScan()
     QVERIFY(d.DiaryScanPending());
     QCOMPARE(d.IsDiary(asked), before);
     QCOMPARE(d.DiaryCount(), countBefore);
+    // Asked by the day's parts (as the calendar asks), the same month is scanned.
+    DiaryStore byParts;
+    byParts.SetDiaryFolderDeferred(root.path());
+    QCOMPARE(byParts.IsDiary(asked.left(4).toInt(), asked.mid(4, 2).toInt(), asked.mid(6).toInt()), before);
+    QCOMPARE(byParts.DiaryCount(), countBefore);
     QCOMPARE(d.CompleteDiaryScan(), completionFindsMore);
     QVERIFY(!d.DiaryScanPending());
     QCOMPARE(d.DiaryCount(), countAfter);

@@ -101,6 +101,29 @@ void paintNoted(TKWCalendar &w, NotingCanvas *&canvas, QImage &img)
 
 QString hex(QRgb c) { return QString::number(c & 0xFFFFFF, 16).rightJustified(6, u'0'); }
 
+// The widget's picture (drawn from its caches) against the same layout drawn directly through
+// QPainter, pixel for pixel; then again after a second paint, which starts from the first one's
+// picture and caches.
+void compareCachedWithDirect(TKWCalendar &w, const CalendarPictures &crossPictures)
+{
+    CalendarPictures pictures = crossPictures;
+    const QImage cached = w.Picture();
+    QImage direct(cached.size(), QImage::Format_RGB32);
+    // Outside a rounded or elliptic control: what lies behind it.
+    direct.fill(w.palette().color(QPalette::Window));
+    {
+        CalendarImageCanvas canvas(direct, w.palette(), w.DrawFont(), w.DrawFontMonth(), nullptr);
+        w.LayoutPass();
+        CalendarPainter painter(w.Core(), w.Core().Layout(), canvas,
+                                CalendarPaintData{&w.Schedules(), &w.Diary(), &w.PcRunTimes()}, pictures,
+                                QDate(2024, 5, 15));
+        painter.Paint(direct.width(), direct.height());
+    }
+    QCOMPARE(direct, cached);
+    w.Paint();
+    QCOMPARE(w.Picture(), cached);
+}
+
 }  // namespace
 
 class TestKWCalendar : public QObject {
@@ -126,6 +149,8 @@ private slots:
     void clicksCarryTheDiary();
     void textCacheDrawsTheSame_data();
     void textCacheDrawsTheSame();
+    void textCacheDrawsTheSameInAnyFont_data();
+    void textCacheDrawsTheSameInAnyFont();
     void marksKeepClearOfDayNumbers_data();
     void marksKeepClearOfDayNumbers();
     void longMonthTitlesStopBeforeTheNextMonth_data();
@@ -618,22 +643,64 @@ void TestKWCalendar::textCacheDrawsTheSame()
         w.SetPictureDelLineS(SmallCrossPicture());
         pictures.delLineS = pictures.delLineSBase = SmallCrossPicture();
     }
-    const QImage cached = w.Picture();
-    QImage direct(cached.size(), QImage::Format_RGB32);
-    // Outside a rounded or elliptic control: what lies behind it.
-    direct.fill(w.palette().color(QPalette::Window));
-    {
-        CalendarImageCanvas canvas(direct, w.palette(), w.DrawFont(), w.DrawFontMonth(), nullptr);
-        w.LayoutPass();
-        CalendarPainter painter(w.Core(), w.Core().Layout(), canvas,
-                                CalendarPaintData{&w.Schedules(), &w.Diary(), &w.PcRunTimes()}, pictures,
-                                QDate(2024, 5, 15));
-        painter.Paint(direct.width(), direct.height());
-    }
-    QCOMPARE(direct, cached);
-    // A second paint starts from the first one's picture and caches.
-    w.Paint();
-    QCOMPARE(w.Picture(), cached);
+    compareCachedWithDirect(w, pictures);
+}
+
+void TestKWCalendar::textCacheDrawsTheSameInAnyFont_data()
+{
+    QTest::addColumn<FontSpec>("day");
+    QTest::addColumn<FontSpec>("month");
+    QTest::addColumn<bool>("shadow");
+    QTest::addColumn<int>("gradient");
+    QTest::addColumn<bool>("list");
+    const FontSpec title{clMaroon, u"ＭＳ Ｐゴシック"_qs, 12, 1};
+    // Numbers and their shadows over the plain background, next to frames and marks drawn
+    // before them; names and titles over gradients of one colour per line (from the top), of
+    // one colour per column (from the left) and over no gradient.
+    QTest::newRow("usual face") << FontSpec{clWindowText, u"ＭＳ Ｐゴシック"_qs, 9, 0} << title << true
+                                << int(alTop) << false;
+    QTest::newRow("large bold, gradient from the left")
+        << FontSpec{clWindowText, u"IPAGothic"_qs, 14, 1} << FontSpec{clNavy, u"IPAPMincho"_qs, 18, 1} << true
+        << int(alLeft) << false;
+    // Italic glyphs lean into the cell to their left and its frame.
+    QTest::newRow("italic serif, no gradient") << FontSpec{clWindowText, u"DejaVu Serif"_qs, 11, 2} << title
+                                               << true << int(alNone) << false;
+    QTest::newRow("small, no shadow") << FontSpec{clWindowText, u"DejaVu Sans"_qs, 7, 0}
+                                      << FontSpec{clMaroon, u"DejaVu Sans"_qs, 8, 0} << false << int(alTop)
+                                      << false;
+    // Underline and strike-out make lines as wide as the text.
+    QTest::newRow("underlined, struck out") << FontSpec{clWindowText, u"DejaVu Sans Mono"_qs, 12, 12}
+                                            << FontSpec{clMaroon, u"IPAPGothic"_qs, 16, 5} << true << int(alTop)
+                                            << false;
+    QTest::newRow("huge title") << FontSpec{clWindowText, u"IPAPGothic"_qs, 10, 0}
+                                << FontSpec{clMaroon, u"IPAPGothic"_qs, 36, 3} << true << int(alTop) << false;
+    QTest::newRow("list, large bold") << FontSpec{clWindowText, u"IPAGothic"_qs, 14, 1} << title << true
+                                      << int(alTop) << true;
+}
+
+void TestKWCalendar::textCacheDrawsTheSameInAnyFont()
+{
+    QFETCH(FontSpec, day);
+    QFETCH(FontSpec, month);
+    QFETCH(bool, shadow);
+    QFETCH(int, gradient);
+    QFETCH(bool, list);
+    TKWCalendar w;
+    w.resize(1300, 760);
+    loadFixture(w);
+    w.SetFontSpec(day);
+    w.SetFontMonthSpec(month);
+    w.SetList(list);
+    w.SetShowRokuList(true);
+    w.SetShadow(shadow);
+    w.SetShowWeekNo(true);
+    w.SetFrameMonth(true);
+    w.SetFrame3D(true);
+    w.SetGradationDirection(TKWGradationType(gradient));
+    w.SetPictureDelLineS(SmallCrossPicture());
+    CalendarPictures pictures;
+    pictures.delLineS = pictures.delLineSBase = SmallCrossPicture();
+    compareCachedWithDirect(w, pictures);
 }
 
 void TestKWCalendar::marksKeepClearOfDayNumbers_data()

@@ -406,6 +406,7 @@ void IniFile::ensureIndex() const
         if (!m_sectionIndex.contains(folded))
             m_sectionIndex.insert(folded, m_sections.size() - 1);
     }
+    m_sections.squeeze();  // kept until the next edit: no room left over from growing
     m_indexValid = true;
 }
 

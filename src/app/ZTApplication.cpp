@@ -526,12 +526,6 @@ int runZetto(int argc, char *argv[])
     // Closing the main window hides it; the program lives on in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    if (!cp932Available()) {
-        QMessageBox::critical(nullptr, QStringLiteral("Zetto"),
-                              QStringLiteral("Shift_JIS (windows-31j) の変換が使えません。Qt を ICU 付きで用意してください。"));
-        return 1;
-    }
-
     // A settings write that fails is said once per run of failures; the box must not block the
     // timers, so it is shown without a nested loop.
     settings().setErrorReporter(showWithoutWaiting);

@@ -80,6 +80,7 @@ protected:
 private:
     bool isCommandKey(const QKeyEvent *e) const;
     void applyPendingScroll(bool bFinal = false);
+    void fillAfterShowing();
     void keepCaretLineShaped();
     void noteInput();
     void blinkCaret();

@@ -367,7 +367,16 @@ void TMemoEdit::setMemoText(const QString &text)
 {
     mbFilled = true;
     mbSettingText = true;
+    // When the vertical scroll bar comes up because of the new text, the view narrows, and Qt
+    // lays the whole text out anew, giving every line a layout object of its own (some 300 bytes
+    // a line: about a megabyte for a long memo). So the bar is put up before the text goes in;
+    // a text that does not need it lets it go again (a short text is cheap to lay out anew).
+    const Qt::ScrollBarPolicy barPolicy = verticalScrollBarPolicy();
+    if (barPolicy == Qt::ScrollBarAsNeeded)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setPlainText(text);
+    if (barPolicy == Qt::ScrollBarAsNeeded)
+        setVerticalScrollBarPolicy(barPolicy);
     mbSettingText = false;
     mbDirty = false;
     // A new text starts at its top; an earlier scroll request does not apply to it.
@@ -482,9 +491,28 @@ void TMemoEdit::keyPressEvent(QKeyEvent *e)
 
 void TMemoEdit::showEvent(QShowEvent *e)
 {
-    ensureFilled();
+    // At the window's first showing the editor is shown before the tab page around it gets its
+    // size: a text put in now would be laid out anew at the page's width (see setMemoText). So
+    // the text goes in once the showing is done (the window is not mapped before), ahead of the
+    // first paint, unless someone asks for the editor earlier.
+    if (!mbFilled && mFill && !window()->testAttribute(Qt::WA_Mapped))
+        QTimer::singleShot(0, this, [this] { fillAfterShowing(); });
+    else
+        ensureFilled();
     QPlainTextEdit::showEvent(e);
     if (viewport()->height() > 0)
+        mbLaidOut = true;
+    applyPendingScroll();
+    if (mnPendingTop >= 0)
+        QTimer::singleShot(0, this, [this] { applyPendingScroll(true); });
+}
+
+void TMemoEdit::fillAfterShowing()
+{
+    ensureFilled();
+    // What showEvent does for an editor filled by then: the stored scroll, again once the range
+    // is final.
+    if (isVisible() && viewport()->height() > 0)
         mbLaidOut = true;
     applyPendingScroll();
     if (mnPendingTop >= 0)

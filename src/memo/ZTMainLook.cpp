@@ -2,12 +2,16 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHash>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -318,21 +322,67 @@ const IconDef kIcons[] = {
     {MainIconId::DateTimeCaret, "", drawClockCaret},
 };
 
+// A drawn icon is painted at the size it is shown at, when first shown, rather than at three
+// sizes up front: most icons are only ever shown at one size, and each size drawn kept its
+// pixmap and the glyphs of its text at that size.
+class DrawnIconEngine : public QIconEngine {
+public:
+    explicit DrawnIconEngine(Painter paint) : m_paint(paint) {}
+
+    QIconEngine *clone() const override { return new DrawnIconEngine(m_paint); }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {{16, 16}, {24, 24}, {32, 32}}; }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap pm = scaledPixmap(rect.size(), mode, state, dpr);
+        painter->drawPixmap(rect, pm);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        const QSize px = (QSizeF(size) * scale).toSize();
+        if (px.isEmpty())
+            return QPixmap();
+        const quint64 key = quint64(px.width()) << 32 | quint64(px.height()) << 2 | quint64(mode);
+        const auto it = m_drawn.constFind(key);
+        if (it != m_drawn.cend())
+            return *it;
+        QPixmap pm(px);
+        pm.fill(Qt::transparent);
+        {
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            const int side = qMin(px.width(), px.height());
+            p.translate((px.width() - side) / 2.0, (px.height() - side) / 2.0);
+            p.scale(side / 16.0, side / 16.0);
+            m_paint(p);
+        }
+        if (mode != QIcon::Normal) {
+            QStyleOption opt;
+            opt.palette = QGuiApplication::palette();
+            pm = QApplication::style()->generatedIconPixmap(mode, pm, &opt);
+        }
+        pm.setDevicePixelRatio(scale);
+        m_drawn.insert(key, pm);
+        return pm;
+    }
+
+private:
+    Painter m_paint;
+    QHash<quint64, QPixmap> m_drawn;
+};
+
 QIcon drawnIcon(Painter paint)
 {
-    QIcon icon;
-    for (int size : {16, 24, 32}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.scale(size / 16.0, size / 16.0);
-        paint(p);
-        p.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
+    return QIcon(new DrawnIconEngine(paint));
 }
 
 }  // namespace

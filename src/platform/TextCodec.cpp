@@ -1,8 +1,5 @@
 #include "platform/TextCodec.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
-
 #include <QSysInfo>
 
 #include <array>
@@ -14,105 +11,63 @@ namespace zt {
 
 namespace {
 
-constexpr const char *kCp932Name = "windows-31j";
-
 // ---------------------------------------------------------------------------------------------
 // Code page 932 tables
 
 bool isCp932Lead(uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool isCp932Trail(uchar b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
-struct Cp932Tables {
-    std::array<char16_t, 256> single{};      // 0 with a non-zero byte: not a character
-    std::vector<char16_t> pair;              // [lead << 8 | trail], 0: no character
-    std::vector<quint16> encode;             // [char]: 0x100 + byte, or lead << 8 | trail; 0: none
-    bool available = false;
+// The pairs are built in (read-only data, shared and paged in as used), so decoding needs no
+// converter and builds nothing: no table on the heap, no ICU data mapped in at start-up.
+#include "platform/Cp932Table.inc"
 
-    Cp932Tables() : pair(65536, 0), encode(65536, 0)
+// The single bytes as Windows maps them: ASCII without ICU's rotation of 1A, 1C, 7F, and the
+// half-width katakana A1-DF. 0: not a character.
+constexpr char16_t cp932Single(uchar b)
+{
+    return b < 0x80 ? char16_t(b) : (b >= 0xA1 && b <= 0xDF) ? char16_t(0xFF61 + b - 0xA1) : char16_t(0);
+}
+
+// The character of a lead byte and any second byte, 0 for none.
+inline char16_t cp932Pair(uchar lead, uchar trail)
+{
+    if (trail < 0x40)
+        return 0;
+    const int row = lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31;
+    return kCp932Pairs[row][trail - 0x40];
+}
+
+// Unicode -> code page 932, made when the first character beyond ASCII is written (reading never
+// needs it): [char] = 0x100 + byte, or lead << 8 | trail; 0: none.
+struct Cp932Encoder {
+    std::vector<quint16> encode;
+
+    Cp932Encoder() : encode(65536, 0)
     {
-        for (int b = 0; b < 0x80; ++b)
-            single[b] = char16_t(b);  // as Windows maps them, without ICU's rotation of 1A, 1C, 7F
-        for (int b = 0xA1; b <= 0xDF; ++b)
-            single[b] = char16_t(0xFF61 + b - 0xA1);  // half-width katakana
         for (int b = 0; b < 256; ++b) {
-            if (b == 0 || single[b])
-                encode[single[b]] = quint16(0x100 + b);
+            if (b == 0 || cp932Single(uchar(b)))
+                encode[cp932Single(uchar(b))] = quint16(0x100 + b);
         }
-        QStringDecoder probe(kCp932Name);
-        available = probe.isValid();
-        if (available)
-            readPairs();
-    }
-
-    // Every pair is decoded once, each followed by a line feed, so a pair without a character
-    // shows as anything but exactly one character before its line feed.
-    void readPairs()
-    {
-        std::vector<quint16> codes;
-        QByteArray probe;
+        // A character with one pair takes it (the first pair for now when there are several)...
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (!isCp932Lead(uchar(lead)))
                 continue;
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                if (!isCp932Trail(uchar(trail)))
-                    continue;
-                codes.push_back(quint16(lead << 8 | trail));
-                probe += char(lead);
-                probe += char(trail);
-                probe += '\n';
+                const char16_t c = cp932Pair(uchar(lead), uchar(trail));
+                if (c && !encode[c])
+                    encode[c] = quint16(lead << 8 | trail);
             }
         }
-        QStringDecoder decoder(kCp932Name, QStringDecoder::Flag::Stateless);
-        const QString text = decoder.decode(probe);
-        const QList<QStringView> parts = QStringView(text).split(u'\n');
-        if (parts.size() < qsizetype(codes.size()))
-            return;
-        std::vector<std::vector<quint16>> pairsOf(65536);
-        for (size_t i = 0; i < codes.size(); ++i) {
-            const QStringView p = parts.at(qsizetype(i));
-            if (p.size() != 1)
-                continue;
-            const char16_t c = p.front().unicode();
-            if (c == 0xFFFD || c == 0 || (c >= kStandInFirst && c <= kStandInLast) || QChar::isSurrogate(c))
-                continue;
-            pair[codes[i]] = c;
-            if (!encode[c])
-                pairsOf[c].push_back(codes[i]);
-        }
-        // A character with one pair takes it; for one with several, Windows' preferred pair is the
-        // one the converter writes.
-        QString several;
-        for (int c = 0; c < 65536; ++c) {
-            if (pairsOf[c].size() == 1)
-                encode[c] = pairsOf[c].front();
-            else if (pairsOf[c].size() > 1)
-                several += QChar(char16_t(c));
-        }
-        if (several.isEmpty())
-            return;
-        QStringEncoder encoder(kCp932Name, QStringEncoder::Flag::Stateless);
-        const QByteArray bytes = encoder.encode(several);
-        qsizetype at = 0;
-        for (QChar ch : std::as_const(several)) {
-            const auto &candidates = pairsOf[ch.unicode()];
-            quint16 chosen = candidates.front();
-            if (at + 1 < bytes.size() && isCp932Lead(uchar(bytes[at]))) {
-                const quint16 written = quint16(uchar(bytes[at]) << 8 | uchar(bytes[at + 1]));
-                if (std::find(candidates.begin(), candidates.end(), written) != candidates.end())
-                    chosen = written;
-                at += 2;
-            } else {
-                at += 1;
-            }
-            encode[ch.unicode()] = chosen;
-        }
+        // ... and one that several pairs spell takes the pair Windows writes.
+        for (const auto &p : kCp932Preferred)
+            encode[p[0]] = p[1];
     }
 };
 
-const Cp932Tables &cp932()
+const std::vector<quint16> &cp932Encode()
 {
-    static const Cp932Tables tables;
-    return tables;
+    static const Cp932Encoder tables;
+    return tables.encode;
 }
 
 // Walks code page 932 bytes: each character, or stand-in for a byte that cannot be decoded, goes
@@ -120,7 +75,6 @@ const Cp932Tables &cp932()
 template <class Put>
 qsizetype walkCp932(QByteArrayView bytes, Put &&put)
 {
-    const Cp932Tables &t = cp932();
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
     qsizetype bad = 0;
@@ -135,7 +89,7 @@ qsizetype walkCp932(QByteArrayView bytes, Put &&put)
         if (isCp932Lead(b)) {
             if (i + 1 < n) {
                 const uchar trail = p[i + 1];
-                if (const char16_t c = t.pair[b << 8 | trail]) {
+                if (const char16_t c = cp932Pair(b, trail)) {
                     put(QChar(c));
                     i += 2;
                     continue;
@@ -153,7 +107,7 @@ qsizetype walkCp932(QByteArrayView bytes, Put &&put)
             ++i;
             continue;
         }
-        if (const char16_t c = t.single[b]) {
+        if (const char16_t c = cp932Single(b)) {
             put(QChar(c));
         } else {
             put(standInFor(b));
@@ -183,7 +137,7 @@ qsizetype countCp932StandIns(QByteArrayView bytes)
 
 void encodeCp932(QStringView text, QByteArray &out, bool &lossless)
 {
-    const Cp932Tables &t = cp932();
+    const std::vector<quint16> *encode = nullptr;  // ASCII alone needs no table
     const qsizetype base = out.size();
     out.resize(base + text.size() * 2);
     char *o = out.data() + base;
@@ -198,7 +152,9 @@ void encodeCp932(QStringView text, QByteArray &out, bool &lossless)
             *o++ = char(c - kStandInFirst);
             continue;
         }
-        const quint16 e = t.encode[c];
+        if (!encode)
+            encode = &cp932Encode();
+        const quint16 e = (*encode)[c];
         if (e >= 0x8100) {
             *o++ = char(e >> 8);
             *o++ = char(e & 0xFF);
@@ -853,10 +809,9 @@ bool canEncode(const QString &text, TextEncoding encoding)
     case TextEncoding::Cp932:
         break;
     }
-    const Cp932Tables &t = cp932();
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        if (u >= 0x80 && !isStandIn(c) && !t.encode[u])
+        if (u >= 0x80 && !isStandIn(c) && !cp932Encode()[u])
             return false;
     }
     return true;
@@ -902,11 +857,6 @@ QString joinLinesCrLf(const QStringList &lines)
         out += QLatin1String("\r\n");
     }
     return out;
-}
-
-bool cp932Available()
-{
-    return cp932().available;
 }
 
 const char *encodingName(TextEncoding encoding)

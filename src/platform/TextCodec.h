@@ -141,9 +141,6 @@ QStringList splitLines(const QString &text);
 // Lines joined with CR LF, each line (the last included) ended by CR LF.
 QString joinLinesCrLf(const QStringList &lines);
 
-// True when code page 932 is available in this Qt build (checked once at start-up).
-bool cp932Available();
-
 const char *encodingName(TextEncoding encoding);
 
 }  // namespace zt

@@ -31,6 +31,11 @@ QString fold(QStringView s)
     return out;
 }
 
+bool hasCapital(QStringView s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+}
+
 QString keyId(QStringView section, QStringView key)
 {
     return fold(section) + QChar(u'\n') + fold(key);
@@ -114,7 +119,10 @@ IniFile IniFile::fromBytes(const QByteArray &bytes)
     const TextEncoding marked = encodingOfMark(bytes);
     const bool hasMark = marked != TextEncoding::Cp932;
     f.m_mark = byteOrderMark(hasMark ? marked : TextEncoding::Utf8);
-    const QByteArrayView body = QByteArrayView(bytes).sliced(f.m_mark.size());
+    // The unchanged lines' bytes point into one copy of the file (owned: bytes that are only a
+    // view of someone else's memory are copied) instead of each line holding its own.
+    f.m_source = bytes.capacity() > 0 ? bytes : QByteArray(bytes.constData(), bytes.size());
+    const QByteArrayView body = QByteArrayView(f.m_source).sliced(f.m_mark.size());
     const QList<ByteLine> spans = splitByteLines(body, hasMark ? marked : TextEncoding::Cp932);
 
     // Without a mark, each line's own encoding where it decides, the main encoding elsewhere.
@@ -187,7 +195,7 @@ IniFile IniFile::fromBytes(const QByteArray &bytes)
         bool invalid = false;
         f.m_lines.append(decodeBody(body.sliced(l.start, l.length), definite[i] ? encodings[i] : main, &invalid));
         f.m_hadInvalidBytes = f.m_hadInvalidBytes || invalid;
-        f.m_raw.append(body.sliced(l.start, l.length + l.breakLength).toByteArray());
+        f.m_raw.append(QByteArray::fromRawData(body.data() + l.start, l.length + l.breakLength));
         Break brk = NoBreak;
         if (l.breakLength > 0) {
             const QString b = decodeBody(body.sliced(l.start + l.length, l.breakLength), hasMark ? marked : TextEncoding::Cp932);
@@ -385,32 +393,41 @@ void IniFile::ensureIndex() const
     m_sections.clear();
     m_sectionIndex.clear();
     m_keyIndex.clear();
-    bool inFirstOccurrence = false;  // keys of a repeated section are never seen, as in Windows
-    QString current;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const QString &line = m_lines.at(i);
         QStringView name;
-        if (parseSectionHeader(line, &name)) {
-            if (!m_sections.isEmpty())
-                m_sections.last().end = i;
-            m_sections.append(SectionInfo{i, m_lines.size(), name.toString()});
-            current = fold(name);
-            inFirstOccurrence = !m_sectionIndex.contains(current);
-            if (inFirstOccurrence)
-                m_sectionIndex.insert(current, m_sections.size() - 1);
+        if (!parseSectionHeader(m_lines.at(i), &name))
             continue;
-        }
-        if (!inFirstOccurrence)
-            continue;
+        if (!m_sections.isEmpty())
+            m_sections.last().end = i;
+        m_sections.append(SectionInfo{i, m_lines.size(), name.toString()});
+        // A name without capitals (a log's day numbers) is its own folded form: one string for both.
+        const QString &written = m_sections.last().name;
+        const QString folded = hasCapital(written) ? fold(written) : written;
+        if (!m_sectionIndex.contains(folded))
+            m_sectionIndex.insert(folded, m_sections.size() - 1);
+    }
+    m_sections.squeeze();  // kept until the next edit: no room left over from growing
+    m_indexValid = true;
+}
+
+// The keys of a section are indexed when the section is first looked into: a file of many sections
+// (the run-time log) is mostly read a section at a time. Only the first occurrence of a section
+// is ever looked into, so keys of a repeated section are never seen, as in Windows.
+void IniFile::indexKeys(const SectionInfo &s) const
+{
+    if (s.keysIndexed)
+        return;
+    const QString folded = fold(s.name);
+    for (qsizetype i = s.header + 1; i < s.end; ++i) {
         QStringView key;
         qsizetype eq;
-        if (parseKeyLine(line, &key, &eq)) {
-            const QString id = current + QChar(u'\n') + fold(key);
+        if (parseKeyLine(m_lines.at(i), &key, &eq)) {
+            const QString id = folded + QChar(u'\n') + fold(key);
             if (!m_keyIndex.contains(id))
                 m_keyIndex.insert(id, i);
         }
     }
-    m_indexValid = true;
+    s.keysIndexed = true;
 }
 
 const IniFile::SectionInfo *IniFile::findSection(const QString &section) const
@@ -422,7 +439,10 @@ const IniFile::SectionInfo *IniFile::findSection(const QString &section) const
 
 qsizetype IniFile::findKeyLine(const QString &section, const QString &key) const
 {
-    ensureIndex();
+    const SectionInfo *s = findSection(section);
+    if (!s)
+        return -1;
+    indexKeys(*s);
     return m_keyIndex.value(keyId(section, key), -1);
 }
 
@@ -521,6 +541,7 @@ QStringList IniFile::keys(const QString &section) const
     const SectionInfo *s = findSection(section);
     if (!s)
         return out;
+    indexKeys(*s);
     const QString folded = fold(section);
     for (qsizetype i = s->header + 1; i < s->end; ++i) {
         QStringView key;

@@ -110,8 +110,10 @@ private:
         qsizetype header = -1;  // line of "[name]"
         qsizetype end = -1;     // one past the section's last line
         QString name;           // as written in the file
+        mutable bool keysIndexed = false;  // its keys are in m_keyIndex
     };
     void ensureIndex() const;
+    void indexKeys(const SectionInfo &s) const;
     const SectionInfo *findSection(const QString &section) const;
     qsizetype findKeyLine(const QString &section, const QString &key) const;
 
@@ -134,6 +136,7 @@ private:
     }
 
     QStringList m_lines;
+    QByteArray m_source;         // the bytes read, never changed: unchanged lines point into them
     QList<QByteArray> m_raw;     // per line: the bytes as read, break included; null once changed
     QList<Break> m_breaks;       // per line: the break as read (CR LF for changed and new lines)
     QByteArray m_mark;           // the byte-order mark as read
@@ -145,7 +148,8 @@ private:
     mutable bool m_mainFormChecked = false;
     mutable bool m_asciiEditsOnly = true;
 
-    // Lazily built lookup: folded section name -> section, folded "section\nkey" -> line.
+    // Lazily built lookup: folded section name -> section, folded "section\nkey" -> line (the keys
+    // of the sections looked into so far).
     mutable bool m_indexValid = false;
     mutable QList<SectionInfo> m_sections;
     mutable QHash<QString, qsizetype> m_sectionIndex;

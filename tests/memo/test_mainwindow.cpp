@@ -151,6 +151,8 @@ private Q_SLOTS:
     void rawText_data();
     void rawText();
     void hiddenStartKeepsPositions();
+    void shownStartKeepsPositions_data();
+    void shownStartKeepsPositions();
     void contextMenu();
     void multiRowTabs_data();
     void multiRowTabs();
@@ -574,6 +576,48 @@ void TestMainWindow::hiddenStartKeepsPositions()
     w->SelectMemo(1);
     QTRY_COMPARE(m->verticalScrollBar()->value(), 20);
     QCOMPARE(m->firstVisibleLine(), 20);
+}
+
+// The current memo is filled when the window is first shown; it must come up at its stored line
+// and selection, with the vertical scroll bar only when the text needs it.
+void TestMainWindow::shownStartKeepsPositions_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("storedTop");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<bool>("bar");
+
+    QTest::newRow("long memo") << 200 << 20 << 20 << true;
+    QTest::newRow("short memo") << 2 << 0 << 0 << false;
+    QTest::newRow("short memo, stored line beyond it") << 2 << 20 << 0 << false;
+}
+
+void TestMainWindow::shownStartKeepsPositions()
+{
+    QFETCH(int, lines);
+    QFETCH(int, storedTop);
+    QFETCH(int, top);
+    QFETCH(bool, bar);
+    Fixture fx;
+    QByteArray text;
+    for (int i = 0; i < lines; ++i)
+        text += "line " + QByteArray::number(i) + "\r\n";
+    fx.writeMemo(1, text);
+    WriteSettingInteger(REG_ShowZettoCount, 3);
+    WriteSettingInteger(REG_ZettoActiveTab, 1);
+    WriteSettingInteger(REG_MemoScrollPos + 1, storedTop);
+    WriteSettingInteger(REG_MemoSelStart + 1, 9);  // "line 0\r\nl": CR LF counts two
+    WriteSettingInteger(REG_MemoSelLength + 1, 4);
+    TfrmMemo *w = fx.create();
+    w->resize(600, 400);
+    QVERIFY(fx.showActive());
+    const auto *m = qobject_cast<TMemoEdit *>(w->memoTabs()->widget(1));
+    QTRY_VERIFY(m->isFilled());
+    QCOMPARE(m->document()->blockCount(), lines + 1);
+    QTRY_COMPARE(m->verticalScrollBar()->value(), top);
+    QCOMPARE(m->textCursor().selectionStart(), 8);
+    QCOMPARE(m->textCursor().selectionEnd(), 12);
+    QTRY_COMPARE(m->verticalScrollBar()->isVisible(), bar);
 }
 
 void TestMainWindow::contextMenu()

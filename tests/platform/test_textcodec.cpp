@@ -11,7 +11,8 @@ Q_DECLARE_METATYPE(zt::TextEncoding)
 class TestTextCodec : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(cp932Available()); }
+    // The built-in code page 932 table is checked against Qt's converter.
+    void initTestCase() { QVERIFY(QStringDecoder("windows-31j").isValid()); }
     void decode_data();
     void decode();
     void roundTrip_data();
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void randomBytesRoundTrip();
     void cp932TableMatchesConverter();
     void cp932Duplicates();
+    void cp932EncodeMatchesConverter();
     void utf16StandInRunKeepsAlignment();
     void encodeEdited_data();
     void encodeEdited();
@@ -279,6 +281,33 @@ void TestTextCodec::cp932Duplicates()
     QCOMPARE(encodeText(d.text, TextEncoding::Cp932), QByteArray("\xfa\x5c\r\n\x87\x54\r\n"));
     QCOMPARE(encodeText(u("￢∵"), TextEncoding::Cp932), QByteArray("\x81\xca\x81\xe6"));
     QCOMPARE(zt::encodeEdited(nec, u("纊\nⅠ\nx"), TextEncoding::Cp932), nec + "x");
+}
+
+// Every character beyond ASCII is written as the converter writes it (one that several pairs spell
+// with the pair Windows prefers), and one the converter cannot write both ways is not lossless.
+void TestTextCodec::cp932EncodeMatchesConverter()
+{
+    QStringEncoder icuEncoder("windows-31j", QStringEncoder::Flag::Stateless);
+    QStringDecoder icuDecoder("windows-31j", QStringDecoder::Flag::Stateless);
+    int written = 0;
+    for (int u = 0x80; u <= 0xffff; ++u) {
+        const QChar c{char16_t(u)};
+        if (c.isSurrogate() || isStandIn(c) || u == 0xfffd)  // U+FFFD: what the converter reads its substitute as
+            continue;
+        const QString one(c);
+        // The converter writes a substitute for a character it cannot hold (its error flag stays
+        // set after the first one): it holds the character when its bytes read back as it.
+        const QByteArray expected = icuEncoder.encode(one);
+        const bool both = icuDecoder.decode(expected) == one;
+        bool ok = true;
+        const QByteArray ours = encodeText(one, TextEncoding::Cp932, &ok);
+        QVERIFY2(ok == both, qPrintable(QString::number(u, 16)));
+        if (ok) {
+            QCOMPARE(ours, expected);
+            ++written;
+        }
+    }
+    QVERIFY(written > 7000);
 }
 
 // A stand-in pasted alone into a UTF-16 text must not shift the units after it by a byte.

@@ -21,6 +21,9 @@ private slots:
     void encodings();
     void bytesKept_data();
     void bytesKept();
+    void bytesOutliveTheirSource_data() { bytesKept_data(); }
+    void bytesOutliveTheirSource();
+    void lookupsFollowEdits();
     void mixedEncodingLines();
     void newLines_data();
     void newLines();
@@ -263,6 +266,37 @@ void TestIniFile::bytesKept()
             QVERIFY(!ini.setValue(section, key, *ini.value(section, key)));
     }
     QCOMPARE(ini.toBytes(), bytes);
+}
+
+// The parsed file keeps the bytes it was read from even when they were only a view of memory the
+// caller then reuses, and a copy keeps them after the original is gone.
+void TestIniFile::bytesOutliveTheirSource()
+{
+    QFETCH(QByteArray, bytes);
+    QByteArray scratch = bytes;
+    scratch.detach();
+    std::optional<IniFile> copy;
+    {
+        const IniFile ini = IniFile::fromBytes(QByteArray::fromRawData(scratch.constData(), scratch.size()));
+        copy = ini;
+    }
+    scratch.fill('#');
+    QCOMPARE(copy->toBytes(), bytes);
+}
+
+// Keys are found by line: an edit that adds or removes lines in one section must not send a later
+// lookup in another section to the wrong line.
+void TestIniFile::lookupsFollowEdits()
+{
+    IniFile ini = IniFile::fromBytes(QByteArray("[A]\r\na=1\r\n[B]\r\nb=2\r\nc=3\r\n[C]\r\nd=4\r\n"));
+    QCOMPARE(ini.value(u"B"_qs, u"c"_qs), std::optional<QString>(u"3"_qs));
+    QVERIFY(ini.setValue(u"A"_qs, u"new"_qs, u"x"_qs));  // a line more before [B]
+    QCOMPARE(ini.value(u"b"_qs, u"C"_qs), std::optional<QString>(u"3"_qs));
+    QVERIFY(ini.setValue(u"B"_qs, u"c"_qs, u"30"_qs));
+    QVERIFY(ini.removeKey(u"A"_qs, u"a"_qs));  // a line fewer
+    QCOMPARE(ini.value(u"C"_qs, u"d"_qs), std::optional<QString>(u"4"_qs));
+    QCOMPARE(ini.keys(u"B"_qs), QStringList({u"b"_qs, u"c"_qs}));
+    QCOMPARE(ini.toBytes(), QByteArray("[A]\r\nnew=x\r\n[B]\r\nb=2\r\nc=30\r\n[C]\r\nd=4\r\n"));
 }
 
 void TestIniFile::mixedEncodingLines()

@@ -1,14 +1,171 @@
 #include "memo/ClockPanel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QToolButton>
+
+#include <cmath>
 
 #include "app/FormatDateTime.h"
 #include "platform/Clock.h"
 
 namespace zt {
+
+TClockFace::TClockFace(QWidget *parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QSize TClockFace::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    return QSize(fm.horizontalAdvance(QStringLiteral("00:00:00")), fm.height());
+}
+
+QList<TClockFace::Cell> TClockFace::cellsOf(const QString &text) const
+{
+    const QFontMetricsF fm(font());
+    QList<qreal> edges;
+    edges.reserve(text.size() + 1);
+    qreal x = 0;
+    edges << x;
+    for (QChar c : text) {
+        x += fm.horizontalAdvance(c);
+        edges << x;
+    }
+    // Each character stands where the painter would put it in the whole text: a cell begins at
+    // the pixel its glyph's origin falls in, and the glyph keeps its offset in the cell.
+    const qreal left = std::floor((width() - x) / 2);
+    QList<Cell> cells;
+    cells.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qreal a = left + edges[i], b = left + edges[i + 1];
+        // The first and the last cell reach to the edges: a glyph may stand out of its advance.
+        const int ia = i == 0 ? 0 : int(std::floor(a));
+        const int ib = i + 1 == text.size() ? width() : int(std::floor(b));
+        cells << Cell{QRect(ia, 0, ib - ia, height()), a - ia};
+    }
+    return cells;
+}
+
+void TClockFace::setText(const QString &text)
+{
+    if (text == msText)
+        return;
+    const QList<Cell> cells = cellsOf(text);
+    QRegion dirty;
+    const qsizetype n = std::max(cells.size(), mCells.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const bool same = i < cells.size() && i < mCells.size() && cells[i].rect == mCells[i].rect
+                          && cells[i].offset == mCells[i].offset && text[i] == msText[i];
+        if (same)
+            continue;
+        // The neighbours' cells hold a little of this glyph too.
+        for (qsizetype j = std::max<qsizetype>(0, i - 1); j <= std::min(n - 1, i + 1); ++j) {
+            if (j < cells.size())
+                dirty += cells[j].rect;
+            if (j < mCells.size())
+                dirty += mCells[j].rect;
+        }
+    }
+    msText = text;
+    mCells = cells;
+    update(dirty);
+}
+
+void TClockFace::forgetGlyphs()
+{
+    mGlyphs.clear();
+}
+
+const QPixmap &TClockFace::glyph(qsizetype i)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != mGlyphRatio) {
+        forgetGlyphs();
+        mGlyphRatio = ratio;
+    }
+    // A bold glyph's edge may reach a pixel into its neighbour's cell: the neighbours are drawn
+    // as well, clipped to the cell, so the cell holds what the whole text gives there.
+    const Cell &cell = mCells[i];
+    const QChar c = msText[i];
+    const QChar before = i > 0 ? msText[i - 1] : QChar();
+    const QChar after = i + 1 < msText.size() ? msText[i + 1] : QChar();
+    const int width = cell.rect.width();
+    const int fraction = qRound(cell.offset * 64);
+    const QChar parts[] = {before, c, after, QChar(char16_t(width)), QChar(char16_t(fraction))};
+    const QString key(parts, std::size(parts));
+    auto it = mGlyphs.find(key);
+    if (it != mGlyphs.end())
+        return *it;
+    QPixmap pm(QSize(width, height()) * ratio);
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(palette().color(backgroundRole()));
+    if (width > 0 && height() > 0) {
+        QPainter p(&pm);
+        p.setFont(font());
+        p.setPen(palette().color(foregroundRole()));
+        const QFontMetricsF fm(font());
+        const qreal x = fraction / 64.0;
+        const auto draw = [&](QChar ch, qreal at) {
+            if (!ch.isNull())
+                p.drawText(QRectF(at, 0, fm.horizontalAdvance(ch), height()), Qt::AlignLeft | Qt::AlignVCenter, QString(ch));
+        };
+        draw(before, x - (before.isNull() ? 0 : fm.horizontalAdvance(before)));
+        draw(c, x);
+        draw(after, x + fm.horizontalAdvance(c));
+    }
+    return *mGlyphs.insert(key, pm);
+}
+
+void TClockFace::paintEvent(QPaintEvent *e)
+{
+    QPainter p(this);
+    const QRect area = e->rect();
+    const QColor background = palette().color(backgroundRole());
+    // Whatever lies outside the text.
+    QRegion rest(area);
+    for (qsizetype i = 0; i < msText.size(); ++i) {
+        const Cell &cell = mCells[i];
+        if (!cell.rect.intersects(area))
+            continue;
+        p.drawPixmap(cell.rect.topLeft(), glyph(i));
+        rest -= cell.rect;
+    }
+    for (const QRect &r : rest)
+        p.fillRect(r, background);
+}
+
+void TClockFace::changeEvent(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::FontChange:
+        mCells = cellsOf(msText);
+        updateGeometry();
+        forgetGlyphs();
+        update();
+        break;
+    case QEvent::PaletteChange:
+    case QEvent::EnabledChange:
+    case QEvent::StyleChange:
+        forgetGlyphs();
+        update();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(e);
+}
+
+void TClockFace::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    mCells = cellsOf(msText);
+    forgetGlyphs();
+}
 
 TClockPanel::TClockPanel(QWidget *parent) : QFrame(parent)
 {
@@ -19,18 +176,17 @@ TClockPanel::TClockPanel(QWidget *parent) : QFrame(parent)
     auto *box = new QHBoxLayout(this);
     box->setContentsMargins(4, 1, 2, 1);
     box->setSpacing(1);
-    lblClock = new QLabel(FormatDateTime(QStringLiteral("hh:nn:ss"), clock().now()), this);
+    lblClock = new TClockFace(this);
     lblClock->setObjectName(QStringLiteral("lblClock"));
     QFont f = lblClock->font();
     f.setBold(true);
     lblClock->setFont(f);
-    lblClock->setAlignment(Qt::AlignCenter);
-    // The clock changes every second for as long as the program runs: a label that fills its own
-    // background is repainted alone, where a see-through one makes the panel and the window behind
-    // it paint their part again at every tick.
-    lblClock->setAutoFillBackground(true);
-    // A label of fixed size takes a new text with a repaint of itself alone; one that may grow
-    // would make the panel lay out again every second.
+    lblClock->setText(FormatDateTime(QStringLiteral("hh:nn:ss"), clock().now()));
+    // The clock changes every second for as long as the program runs: a face that is opaque is
+    // repainted alone, where a see-through one makes the panel and the window behind it paint
+    // their part again at every tick.
+    lblClock->setAttribute(Qt::WA_OpaquePaintEvent);
+    // Of fixed size, so that a new text never makes the panel lay out again.
     const QMargins margins = box->contentsMargins();
     lblClock->setFixedSize(maximumWidth() - 2 * frameWidth() - margins.left() - margins.right()
                                - 2 * box->spacing() - 2 * 20,

@@ -36,8 +36,6 @@ QList<TClockFace::Cell> TClockFace::cellsOf(const QString &text) const
         x += fm.horizontalAdvance(c);
         edges << x;
     }
-    // Each character stands where the painter would put it in the whole text: a cell begins at
-    // the pixel its glyph's origin falls in, and the glyph keeps its offset in the cell.
     const qreal left = std::floor((width() - x) / 2);
     QList<Cell> cells;
     cells.reserve(text.size());
@@ -46,7 +44,7 @@ QList<TClockFace::Cell> TClockFace::cellsOf(const QString &text) const
         // The first and the last cell reach to the edges: a glyph may stand out of its advance.
         const int ia = i == 0 ? 0 : int(std::floor(a));
         const int ib = i + 1 == text.size() ? width() : int(std::floor(b));
-        cells << Cell{QRect(ia, 0, ib - ia, height()), a - ia};
+        cells << Cell{QRect(ia, 0, ib - ia, height()), a};
     }
     return cells;
 }
@@ -60,7 +58,7 @@ void TClockFace::setText(const QString &text)
     const qsizetype n = std::max(cells.size(), mCells.size());
     for (qsizetype i = 0; i < n; ++i) {
         const bool same = i < cells.size() && i < mCells.size() && cells[i].rect == mCells[i].rect
-                          && cells[i].offset == mCells[i].offset && text[i] == msText[i];
+                          && cells[i].x == mCells[i].x && text[i] == msText[i];
         if (same)
             continue;
         // The neighbours' cells hold a little of this glyph too.
@@ -76,82 +74,48 @@ void TClockFace::setText(const QString &text)
     update(dirty);
 }
 
-void TClockFace::forgetGlyphs()
+const QStaticText &TClockFace::laidOut(QChar c)
 {
-    mGlyphs.clear();
-}
-
-const QPixmap &TClockFace::glyph(qsizetype i)
-{
-    const qreal ratio = devicePixelRatioF();
-    if (ratio != mGlyphRatio) {
-        forgetGlyphs();
-        mGlyphRatio = ratio;
+    auto it = mLaidOut.find(c);
+    if (it == mLaidOut.end()) {
+        QStaticText t{QString(c)};
+        t.setTextFormat(Qt::PlainText);
+        t.prepare(QTransform(), font());
+        it = mLaidOut.insert(c, t);
     }
-    // A bold glyph's edge may reach a pixel into its neighbour's cell: the neighbours are drawn
-    // as well, clipped to the cell, so the cell holds what the whole text gives there.
-    const Cell &cell = mCells[i];
-    const QChar c = msText[i];
-    const QChar before = i > 0 ? msText[i - 1] : QChar();
-    const QChar after = i + 1 < msText.size() ? msText[i + 1] : QChar();
-    const int width = cell.rect.width();
-    const int fraction = qRound(cell.offset * 64);
-    const QChar parts[] = {before, c, after, QChar(char16_t(width)), QChar(char16_t(fraction))};
-    const QString key(parts, std::size(parts));
-    auto it = mGlyphs.find(key);
-    if (it != mGlyphs.end())
-        return *it;
-    QPixmap pm(QSize(width, height()) * ratio);
-    pm.setDevicePixelRatio(ratio);
-    pm.fill(palette().color(backgroundRole()));
-    if (width > 0 && height() > 0) {
-        QPainter p(&pm);
-        p.setFont(font());
-        p.setPen(palette().color(foregroundRole()));
-        const QFontMetricsF fm(font());
-        const qreal x = fraction / 64.0;
-        const auto draw = [&](QChar ch, qreal at) {
-            if (!ch.isNull())
-                p.drawText(QRectF(at, 0, fm.horizontalAdvance(ch), height()), Qt::AlignLeft | Qt::AlignVCenter, QString(ch));
-        };
-        draw(before, x - (before.isNull() ? 0 : fm.horizontalAdvance(before)));
-        draw(c, x);
-        draw(after, x + fm.horizontalAdvance(c));
-    }
-    return *mGlyphs.insert(key, pm);
+    return *it;
 }
 
 void TClockFace::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
     const QRect area = e->rect();
-    const QColor background = palette().color(backgroundRole());
-    // Whatever lies outside the text.
-    QRegion rest(area);
+    p.fillRect(area, palette().color(backgroundRole()));
+    p.setPen(palette().color(foregroundRole()));
+    // Vertically centred as the painter centres a line of text in a rectangle.
+    const QFontMetricsF fm(font());
+    const qreal top = (height() - fm.height()) / 2;
     for (qsizetype i = 0; i < msText.size(); ++i) {
-        const Cell &cell = mCells[i];
-        if (!cell.rect.intersects(area))
-            continue;
-        p.drawPixmap(cell.rect.topLeft(), glyph(i));
-        rest -= cell.rect;
+        // A glyph's edge may reach into the neighbouring cells.
+        const QRect reach = mCells[i].rect.adjusted(i > 0 ? -mCells[i - 1].rect.width() : 0, 0,
+                                                    i + 1 < mCells.size() ? mCells[i + 1].rect.width() : 0, 0);
+        if (reach.intersects(area))
+            p.drawStaticText(QPointF(mCells[i].x, top), laidOut(msText[i]));
     }
-    for (const QRect &r : rest)
-        p.fillRect(r, background);
 }
 
 void TClockFace::changeEvent(QEvent *e)
 {
     switch (e->type()) {
     case QEvent::FontChange:
+        mLaidOut.clear();
         mCells = cellsOf(msText);
         updateGeometry();
-        forgetGlyphs();
         update();
         break;
     case QEvent::PaletteChange:
     case QEvent::EnabledChange:
     case QEvent::StyleChange:
-        forgetGlyphs();
         update();
         break;
     default:
@@ -164,7 +128,6 @@ void TClockFace::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     mCells = cellsOf(msText);
-    forgetGlyphs();
 }
 
 TClockPanel::TClockPanel(QWidget *parent) : QFrame(parent)

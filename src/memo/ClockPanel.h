@@ -5,7 +5,7 @@
 #include <QFrame>
 #include <QHash>
 #include <QList>
-#include <QPixmap>
+#include <QStaticText>
 #include <QString>
 
 class QMenu;
@@ -14,10 +14,10 @@ class QToolButton;
 namespace zt {
 
 // The time itself. It changes every second for as long as the program runs, so a tick must cost
-// next to nothing: each character (with its neighbours) is drawn once into a small opaque picture
-// of the panel's colours,
-// and a new text repaints only the characters that changed (usually the last digit), by copying
-// their pictures. A label would lay the whole text out anew at each tick and repaint all of it.
+// next to nothing: each character is laid out once (a static text), a new text repaints only the
+// cells of the characters that changed (usually the last digit) and of their neighbours, which a
+// glyph's edge may reach into. A label would lay the whole text out anew at each tick and repaint
+// all of it.
 class TClockFace : public QWidget {
     Q_OBJECT
 public:
@@ -35,22 +35,18 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-    // Where each character of a text stands: centred as a label centres it, one cell per
-    // character as wide as its advance.
+    // Where each character of a text stands, as the painter places it in the whole text centred
+    // on the face: its origin, and the pixels from that origin to the next character's.
     struct Cell {
         QRect rect;
-        qreal offset = 0;  // of the glyph's origin in the cell
+        qreal x = 0;
     };
     QList<Cell> cellsOf(const QString &text) const;
-    // The picture of the cell of character i of msText.
-    const QPixmap &glyph(qsizetype i);
-    void forgetGlyphs();
+    const QStaticText &laidOut(QChar c);
 
     QString msText;
     QList<Cell> mCells;  // of msText
-    // The pictures of the characters at the current font, colours and pixel ratio.
-    QHash<QString, QPixmap> mGlyphs;  // by the character, its neighbours, width and fraction
-    qreal mGlyphRatio = 0;
+    QHash<QChar, QStaticText> mLaidOut;  // at the current font
 };
 
 class TClockPanel : public QFrame {

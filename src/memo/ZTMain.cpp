@@ -146,10 +146,16 @@ void TfrmMemo::BuildWindow()
     BuildStatusBar();
     BuildMemoMenu();
 
+    // One wake a second serves the clock, the reminders and the program's periodic work: an idle
+    // program then wakes once a second, and each wake costs far more than the little it does. It
+    // comes just after each whole second of the clock, so the clock shows each second as it
+    // begins; set again at each tick, it follows the clock when that is set.
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->setSingleShot(true);
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TfrmMemo::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &TfrmMemo::SecondTick);
     Timer2_Diary = new QTimer(this);
     Timer2_Diary->setObjectName(QStringLiteral("Timer2_Diary"));
     Timer2_Diary->setInterval(30000);
@@ -378,9 +384,17 @@ void TfrmMemo::InstallAppDeactivate()
 void TfrmMemo::StartTimers()
 {
     gbTimerHold = true;
-    Timer1->start();
-    Timer2_Diary->start();
-    Timer3_Memo->start();
+    Timer1->start(MsToNextTick(clock().now()));
+    mnDiarySeconds = 0;
+    mnMemoSeconds = 0;
+}
+
+int TfrmMemo::MsToNextTick(const QDateTime &now)
+{
+    // A little after the second begins: a timer may wake a moment early, and the clock must show
+    // the new second.
+    constexpr int kLateMs = 2;
+    return 1000 - now.time().msec() + kLateMs;
 }
 
 void TfrmMemo::ClearMessageShowing() { mpReminders->ClearMessageShowing(); }
@@ -571,6 +585,21 @@ void TfrmMemo::Timer1Timer()
     const QString sClock = mpReminders->Tick(gbTimerHold);
     if (!sClock.isEmpty())
         mpClock->SetTime(sClock);
+}
+
+void TfrmMemo::SecondTick()
+{
+    Timer1Timer();
+    if (++mnDiarySeconds >= Timer2_Diary->interval() / 1000) {
+        mnDiarySeconds = 0;
+        Timer2_DiaryTimer();
+    }
+    if (++mnMemoSeconds >= Timer3_Memo->interval() / 1000) {
+        mnMemoSeconds = 0;
+        Timer3_MemoTimer();
+    }
+    Q_EMIT secondTicked();
+    Timer1->start(MsToNextTick(clock().now()));
 }
 
 void TfrmMemo::Timer2_DiaryTimer()

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -100,6 +101,8 @@ private slots:
     void clockTickPaintsOnlyTheClock_data();
     void clockTickPaintsOnlyTheClock();
     void clockShowsTheWholeTimeAfterEachTick_data();
+    void tickComesJustAfterEachWholeSecond_data();
+    void tickComesJustAfterEachWholeSecond();
     void clockShowsTheWholeTimeAfterEachTick();
     void startUpBalloon_data();
     void startUpBalloon();
@@ -327,6 +330,41 @@ void TestReminders::clockShowsTheWholeTimeAfterEachTick()
         QCOMPARE(whole, drawn(text).convertToFormat(QImage::Format_RGB32));
         QTRY_COMPARE(onScreen().convertToFormat(QImage::Format_RGB32), whole);
     }
+}
+
+// The one wake a second comes just after the clock's next whole second, both when the timers start
+// and after each tick (set again then, it follows a clock that was set), and the other periodic
+// work is told on it.
+void TestReminders::tickComesJustAfterEachWholeSecond_data()
+{
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<int>("wait");
+    QTest::newRow("on the second") << QTime(9, 0, 0) << 1002;
+    QTest::newRow("in the middle of a second") << QTime(9, 0, 0, 300) << 702;
+    QTest::newRow("at its last millisecond") << QTime(9, 0, 0, 999) << 3;
+}
+
+void TestReminders::tickComesJustAfterEachWholeSecond()
+{
+    QFETCH(QTime, now);
+    QFETCH(int, wait);
+    Fixture fx({}, QDateTime(QDate(2024, 5, 15), QTime(8, 0, 0, 500)));
+    TfrmMemo *w = fx.create();
+    QTimer *t = w->timer1();
+    QVERIFY(t->isSingleShot());
+    QCOMPARE(t->timerType(), Qt::PreciseTimer);
+    fx.clock.set(QDateTime(QDate(2024, 5, 15), now));
+    w->StartTimers();
+    gbTimerHold = false;  // as the program does once start-up is done
+    QVERIFY(t->isActive());
+    QCOMPARE(t->interval(), wait);
+
+    QSignalSpy ticked(w, &TfrmMemo::secondTicked);
+    fx.clock.set(QDateTime(QDate(2024, 5, 15), now.addSecs(1)));
+    QVERIFY(ticked.wait());
+    QCOMPARE(w->clockPanel()->Time(), now.addSecs(1).toString(QStringLiteral("hh:mm:ss")));
+    QVERIFY(t->isActive());
+    QCOMPARE(t->interval(), wait);
 }
 
 void TestReminders::startUpBalloon_data()

@@ -511,7 +511,17 @@ void bringForward(TfrmMemo *main)
 
 int runZetto(int argc, char *argv[])
 {
+    // The clock repaints a few pixels every second. Through X shared memory Qt waits, before each
+    // repaint, for a round trip to the X server (which must be done reading the last image): two
+    // more wake-ups a second, on two threads, for an idle program. Sent over the connection, the
+    // clock's pixels cost far less than that wait. Read once, when the connection opens; the
+    // programs this one starts (a browser) do not inherit it, and a user's own setting stands.
+    const bool bOwnShmChoice = !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    if (bOwnShmChoice)
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
+    if (bOwnShmChoice)
+        qunsetenv("QT_XCB_NO_MITSHM");
 
     // A second start asks the running program to show its window, then ends, touching no file.
     SingleInstance instance;

@@ -147,13 +147,12 @@ void TfrmMemo::BuildWindow()
     BuildMemoMenu();
 
     // One wake a second serves the clock, the reminders and the program's periodic work: an idle
-    // program then wakes once a second, and each wake costs far more than the little it does. It
-    // comes just after each whole second of the clock, so the clock shows each second as it
-    // begins; set again at each tick, it follows the clock when that is set.
+    // program then wakes once a second, and each wake costs far more than the little it does. A
+    // coarse timer, as the text controls' caret blink is: Qt lets such timers fire together, so
+    // while the caret blinks the tick comes on one of its wakes.
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setSingleShot(true);
+    Timer1->setTimerType(Qt::CoarseTimer);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TfrmMemo::SecondTick);
     Timer2_Diary = new QTimer(this);
@@ -384,17 +383,9 @@ void TfrmMemo::InstallAppDeactivate()
 void TfrmMemo::StartTimers()
 {
     gbTimerHold = true;
-    Timer1->start(MsToNextTick(clock().now()));
+    Timer1->start();
     mnDiarySeconds = 0;
     mnMemoSeconds = 0;
-}
-
-int TfrmMemo::MsToNextTick(const QDateTime &now)
-{
-    // A little after the second begins: a timer may wake a moment early, and the clock must show
-    // the new second.
-    constexpr int kLateMs = 2;
-    return 1000 - now.time().msec() + kLateMs;
 }
 
 void TfrmMemo::ClearMessageShowing() { mpReminders->ClearMessageShowing(); }
@@ -599,7 +590,6 @@ void TfrmMemo::SecondTick()
         Timer3_MemoTimer();
     }
     Q_EMIT secondTicked();
-    Timer1->start(MsToNextTick(clock().now()));
 }
 
 void TfrmMemo::Timer2_DiaryTimer()

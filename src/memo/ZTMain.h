@@ -193,8 +193,6 @@ public:
     void Timer1Timer();                      // the clock panel and the reminders of the tick
     void Timer2_DiaryTimer();                // every 30 s, on the clock's tick
     void Timer3_MemoTimer();                 // every 300 s, on the clock's tick
-    // How long after now the next tick comes: just after the next whole second of the clock.
-    static int MsToNextTick(const QDateTime &now);
     // What the reminders play and show (sounds, balloon hints, the schedule message).
     ReminderDriver &reminders() { return *mpReminders; }
     QTimer *timer1() const { return Timer1; }

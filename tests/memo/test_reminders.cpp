@@ -101,8 +101,8 @@ private slots:
     void clockTickPaintsOnlyTheClock_data();
     void clockTickPaintsOnlyTheClock();
     void clockShowsTheWholeTimeAfterEachTick_data();
-    void tickComesJustAfterEachWholeSecond_data();
-    void tickComesJustAfterEachWholeSecond();
+    void oneTickServesThePeriodicWork_data();
+    void oneTickServesThePeriodicWork();
     void clockShowsTheWholeTimeAfterEachTick();
     void startUpBalloon_data();
     void startUpBalloon();
@@ -332,39 +332,33 @@ void TestReminders::clockShowsTheWholeTimeAfterEachTick()
     }
 }
 
-// The one wake a second comes just after the clock's next whole second, both when the timers start
-// and after each tick (set again then, it follows a clock that was set), and the other periodic
-// work is told on it.
-void TestReminders::tickComesJustAfterEachWholeSecond_data()
+// The one wake a second: the clock shows the time, then the program's other periodic work (the
+// run-time recorder, backups) is told, tick after tick.
+void TestReminders::oneTickServesThePeriodicWork_data()
 {
-    QTest::addColumn<QTime>("now");
-    QTest::addColumn<int>("wait");
-    QTest::newRow("on the second") << QTime(9, 0, 0) << 1002;
-    QTest::newRow("in the middle of a second") << QTime(9, 0, 0, 300) << 702;
-    QTest::newRow("at its last millisecond") << QTime(9, 0, 0, 999) << 3;
+    QTest::addColumn<int>("ticks");
+    QTest::newRow("one") << 1;
+    QTest::newRow("three") << 3;
 }
 
-void TestReminders::tickComesJustAfterEachWholeSecond()
+void TestReminders::oneTickServesThePeriodicWork()
 {
-    QFETCH(QTime, now);
-    QFETCH(int, wait);
-    Fixture fx({}, QDateTime(QDate(2024, 5, 15), QTime(8, 0, 0, 500)));
+    QFETCH(int, ticks);
+    Fixture fx({}, QDateTime(QDate(2024, 5, 15), QTime(8, 0, 0)));
     TfrmMemo *w = fx.create();
-    QTimer *t = w->timer1();
-    QVERIFY(t->isSingleShot());
-    QCOMPARE(t->timerType(), Qt::PreciseTimer);
-    fx.clock.set(QDateTime(QDate(2024, 5, 15), now));
+    w->timer1()->setInterval(20);
     w->StartTimers();
     gbTimerHold = false;  // as the program does once start-up is done
-    QVERIFY(t->isActive());
-    QCOMPARE(t->interval(), wait);
-
-    QSignalSpy ticked(w, &TfrmMemo::secondTicked);
-    fx.clock.set(QDateTime(QDate(2024, 5, 15), now.addSecs(1)));
-    QVERIFY(ticked.wait());
-    QCOMPARE(w->clockPanel()->Time(), now.addSecs(1).toString(QStringLiteral("hh:mm:ss")));
-    QVERIFY(t->isActive());
-    QCOMPARE(t->interval(), wait);
+    QStringList shownWhenTold;
+    connect(w, &TfrmMemo::secondTicked, w, [&] {
+        shownWhenTold << w->clockPanel()->Time();
+        fx.clock.advanceMs(1000);
+    });
+    fx.clock.advanceMs(1000);
+    QTRY_VERIFY(shownWhenTold.size() >= ticks);
+    for (int i = 0; i < ticks; ++i)
+        QCOMPARE(shownWhenTold.at(i), QTime(8, 0, 1 + i).toString(QStringLiteral("hh:mm:ss")));
+    QVERIFY(w->timer1()->isActive());
 }
 
 void TestReminders::startUpBalloon_data()

@@ -106,7 +106,7 @@ for kind in ("plain", "empty", "full", "empty0", "full0"):
         idle_ms = float(open(p).read().split()[0])
     med[kind] = (start, rss, idle_ms, cpu)
     print("%-6s start %7.1f ms (CPU %5.0f ms)   RSS %6.1f MiB   idle CPU %s   (%d rounds)" % (
-        kind, start, cpu, rss, "%.0f ms / %d s" % (idle_ms, idle) if idle_ms is not None else "-", len(rows)))
+        kind, start, cpu, rss, "%.1f ms / %d s" % (idle_ms, idle) if idle_ms is not None else "-", len(rows)))
 for a, b in (("full", "plain"), ("empty", "plain"), ("full", "empty"), ("full0", "plain"),
              ("empty0", "plain"), ("full", "full0"), ("empty", "empty0")):
     if a not in med or b not in med:

@@ -4,19 +4,28 @@
 // milliseconds it had used when the window was mapped (on a busy machine the steadier figure).
 // Then ends it.
 //
+// The idle figure sums the first field of /proc/PID/task/*/schedstat (nanoseconds on CPU, counted
+// by the scheduler) over the threads alive at both ends of the stretch: utime and stime move in
+// clock ticks of 10 ms, too coarse for a program that should use a few milliseconds in 20 s. A
+// thread that ends during the stretch takes its time with it (it is not counted); one that starts
+// during it counts from its start.
+//
 //   startup-probe [--idle SECONDS] [--timeout SECONDS] -- PROGRAM ARGS...
 //
 // Top-level windows are children of the root window when no window manager runs (the harness
 // starts none), so SubstructureNotify on the root sees the first map.
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fstream>
+#include <map>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -55,6 +64,39 @@ double cpuMs(pid_t pid)
             stime = std::stoull(field);
     }
     return double(utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// Nanoseconds each thread of the process has spent on a CPU, by thread id.
+std::map<long, unsigned long long> threadCpuNs(pid_t pid)
+{
+    std::map<long, unsigned long long> ns;
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    DIR *d = opendir(dir.c_str());
+    if (!d)
+        return ns;
+    while (dirent *e = readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        std::ifstream f(dir + "/" + e->d_name + "/schedstat");
+        unsigned long long onCpu = 0;
+        if (f >> onCpu)
+            ns[std::strtol(e->d_name, nullptr, 10)] = onCpu;
+    }
+    closedir(d);
+    return ns;
+}
+
+// CPU milliseconds used between two readings of threadCpuNs; threads gone by the second reading
+// are lost, threads new in it count in full.
+double idleCpuMs(const std::map<long, unsigned long long> &before,
+                 const std::map<long, unsigned long long> &after)
+{
+    unsigned long long sum = 0;
+    for (const auto &[tid, ns] : after) {
+        const auto it = before.find(tid);
+        sum += it == before.end() ? ns : ns - std::min(ns, it->second);
+    }
+    return double(sum) / 1e6;
 }
 
 int usage()
@@ -134,11 +176,11 @@ int main(int argc, char **argv)
     const long rss = rssKiB(pid);
     double idle = -1;
     if (idleSeconds > 0) {
-        const double before = cpuMs(pid);
+        const auto before = threadCpuNs(pid);
         std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
-        idle = cpuMs(pid) - before;
+        idle = idleCpuMs(before, threadCpuNs(pid));
     }
-    std::printf("%.1f %ld %.0f %.0f\n", startMs, rss, idle, startCpuMs);
+    std::printf("%.1f %ld %.1f %.0f\n", startMs, rss, idle, startCpuMs);
     std::fflush(stdout);
     kill(pid, SIGTERM);
     for (int k = 0; k < 50 && waitpid(pid, &status, WNOHANG) == 0; ++k)

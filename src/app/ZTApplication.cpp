@@ -168,8 +168,7 @@ ZettoApplication::ZettoApplication()
     // years of log need not hold up the first window. (The first tick comes ten seconds later.)
     // A problem with it is a start-up problem like the others (the notices are said after it).
     QTimer::singleShot(0, this, [this, started = clock().now()] { mRecorder->RecordRunTimeAt(started, false); });
-    connect(&mRecorderTimer, &QTimer::timeout, this, [this] { mRecorder->Timer1Timer(); });
-    mRecorderTimer.start(RunTimeRecorder::kIntervalMs);
+
     // Backups from start-up on, whether or not the settings dialog is ever opened: a scheduled
     // one missed while the program was not running is made now, then the clock keeps the schedule.
     BackUpSources backUpSources;
@@ -184,8 +183,18 @@ ZettoApplication::ZettoApplication()
     mBackUpClock = std::make_unique<BackUpClock>(*mBackUpEngine, mBackUpBoxes.get(),
                                                  [] { return gbExitRequested || gbSessionEnding; });
     mBackUpClock->StartUp();
-    connect(&mBackUpTimer, &QTimer::timeout, this, [this] { mBackUpClock->Timer1Timer(); });
-    mBackUpTimer.start(BackUpClock::kIntervalMs);
+    // The recorder's and the backup clock's periods are counted in the main window's seconds:
+    // their work comes on the wake of the clock's tick, not on wakes of their own.
+    connect(mMemo.get(), &TfrmMemo::secondTicked, this, [this] {
+        if (++mnRecorderSeconds >= RunTimeRecorder::kIntervalMs / 1000) {
+            mnRecorderSeconds = 0;
+            mRecorder->Timer1Timer();
+        }
+        if (++mnBackUpSeconds >= BackUpClock::kIntervalMs / 1000) {
+            mnBackUpSeconds = 0;
+            mBackUpClock->Timer1Timer();
+        }
+    });
     // From here on the periodic handlers (reminders, recorder, backup clock) act.
     gbTimerHold = false;
     // The show/hide hot key lives from here to the end of the program. What it has to say now is
@@ -209,8 +218,9 @@ ZettoApplication::~ZettoApplication()
     // The end of the session can end the program while the balloon list is open: what was
     // changed there is written now (nothing is written when nothing changed).
     mBalloonHints->SaveBalloonHintList();
-    mRecorderTimer.stop();
-    mBackUpTimer.stop();
+    // No recorder or backup tick from here on.
+    if (mMemo)
+        QObject::disconnect(mMemo.get(), &TfrmMemo::secondTicked, this, nullptr);
     mBackUpInfo.reset();
     mEnv.reset();
     mBackUpMemo.reset();
@@ -504,7 +514,17 @@ void bringForward(TfrmMemo *main)
 
 int runZetto(int argc, char *argv[])
 {
+    // The clock repaints a few pixels every second. Through X shared memory Qt waits, before each
+    // repaint, for a round trip to the X server (which must be done reading the last image): two
+    // more wake-ups a second, on two threads, for an idle program. Sent over the connection, the
+    // clock's pixels cost far less than that wait. Read once, when the connection opens; the
+    // programs this one starts (a browser) do not inherit it, and a user's own setting stands.
+    const bool bOwnShmChoice = !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    if (bOwnShmChoice)
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
+    if (bOwnShmChoice)
+        qunsetenv("QT_XCB_NO_MITSHM");
 
     // A second start asks the running program to show its window, then ends, touching no file.
     SingleInstance instance;

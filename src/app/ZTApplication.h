@@ -98,11 +98,11 @@ private:
     std::unique_ptr<TfrmMemo> mMemo;
     std::unique_ptr<BalloonHintBook> mBalloonHints;
     std::unique_ptr<RunTimeRecorder> mRecorder;
-    QTimer mRecorderTimer;
+    int mnRecorderSeconds = 0;  // seconds of the main window's clock since the last tick
     std::unique_ptr<BackUpEngine> mBackUpEngine;
     std::unique_ptr<IBoxOpener> mBackUpBoxes;
     std::unique_ptr<BackUpClock> mBackUpClock;
-    QTimer mBackUpTimer;
+    int mnBackUpSeconds = 0;
     std::unique_ptr<TfrmDateTime> mDateTime;
     std::unique_ptr<TfrmTerm> mTerm;
     std::unique_ptr<TfrmScheduleList> mScheduleList;

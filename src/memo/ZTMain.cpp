@@ -146,10 +146,15 @@ void TfrmMemo::BuildWindow()
     BuildStatusBar();
     BuildMemoMenu();
 
+    // One wake a second serves the clock, the reminders and the program's periodic work: an idle
+    // program then wakes once a second, and each wake costs far more than the little it does. A
+    // coarse timer, as the text controls' caret blink is: Qt lets such timers fire together, so
+    // while the caret blinks the tick comes on one of its wakes.
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setTimerType(Qt::CoarseTimer);
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TfrmMemo::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &TfrmMemo::SecondTick);
     Timer2_Diary = new QTimer(this);
     Timer2_Diary->setObjectName(QStringLiteral("Timer2_Diary"));
     Timer2_Diary->setInterval(30000);
@@ -379,8 +384,8 @@ void TfrmMemo::StartTimers()
 {
     gbTimerHold = true;
     Timer1->start();
-    Timer2_Diary->start();
-    Timer3_Memo->start();
+    mnDiarySeconds = 0;
+    mnMemoSeconds = 0;
 }
 
 void TfrmMemo::ClearMessageShowing() { mpReminders->ClearMessageShowing(); }
@@ -571,6 +576,20 @@ void TfrmMemo::Timer1Timer()
     const QString sClock = mpReminders->Tick(gbTimerHold);
     if (!sClock.isEmpty())
         mpClock->SetTime(sClock);
+}
+
+void TfrmMemo::SecondTick()
+{
+    Timer1Timer();
+    if (++mnDiarySeconds >= Timer2_Diary->interval() / 1000) {
+        mnDiarySeconds = 0;
+        Timer2_DiaryTimer();
+    }
+    if (++mnMemoSeconds >= Timer3_Memo->interval() / 1000) {
+        mnMemoSeconds = 0;
+        Timer3_MemoTimer();
+    }
+    Q_EMIT secondTicked();
 }
 
 void TfrmMemo::Timer2_DiaryTimer()

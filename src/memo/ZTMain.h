@@ -65,6 +65,9 @@ Q_SIGNALS:
     void holidayListRequested();
     // A new schedule on this day (a double-click in the calendar).
     void scheduleEditorRequested(const QDate &day);
+    // Once a second, on the wake of the clock's tick, after it: the program's other periodic work
+    // (run-time recorder, backups) counts its period in these, so that one wake serves it all.
+    void secondTicked();
 
 public:
     // ---- Start-up (in this order) ----
@@ -188,8 +191,8 @@ public:
 
     // ---- Timers ----
     void Timer1Timer();                      // the clock panel and the reminders of the tick
-    void Timer2_DiaryTimer();
-    void Timer3_MemoTimer();
+    void Timer2_DiaryTimer();                // every 30 s, on the clock's tick
+    void Timer3_MemoTimer();                 // every 300 s, on the clock's tick
     // What the reminders play and show (sounds, balloon hints, the schedule message).
     ReminderDriver &reminders() { return *mpReminders; }
     QTimer *timer1() const { return Timer1; }
@@ -269,9 +272,13 @@ private:
     QMenu *mnuMemo = nullptr;
     QMenu *mnuMove = nullptr;
     std::array<QAction *, kMemoSlots> mMoveItems{};
+    // The one wake a second: the clock, the reminders, and every period counted in seconds.
+    void SecondTick();
     QTimer *Timer1 = nullptr;
-    QTimer *Timer2_Diary = nullptr;
-    QTimer *Timer3_Memo = nullptr;
+    QTimer *Timer2_Diary = nullptr;  // its interval only: the tick counts it
+    QTimer *Timer3_Memo = nullptr;   // likewise
+    int mnDiarySeconds = 0;
+    int mnMemoSeconds = 0;
     QFileSystemWatcher *mpWatcher = nullptr;
     QTimer *mpWatchDelay = nullptr;
     // The files a look reads as they stood when the last look began (see DataFolderChanged).

@@ -231,14 +231,20 @@ QString IniFile::toText() const
     return joinLinesCrLf(m_lines);
 }
 
-QByteArray IniFile::composeBytes(Form form, bool *lossless) const
+QByteArray IniFile::composeBytes(Form form, bool *lossless, QList<qsizetype> *ends) const
 {
     const bool wholeAsUtf8Bom = form == Form::WholeUtf8Bom;
     const TextEncoding enc = wholeAsUtf8Bom ? TextEncoding::Utf8Bom : m_readEncoding;
     bool ok = true;
     QByteArray out = wholeAsUtf8Bom ? byteOrderMark(enc) : m_mark;
     const QByteArray crLf = encodeBody(u"\r\n", enc);
+    if (ends) {
+        ends->clear();
+        ends->reserve(m_lines.size());
+    }
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (ends && i > 0)
+            ends->append(out.size());
         const bool last = i + 1 == m_lines.size();
         if (!wholeAsUtf8Bom && !m_raw[i].isNull()) {
             out += m_raw[i];
@@ -259,9 +265,36 @@ QByteArray IniFile::composeBytes(Form form, bool *lossless) const
         case CrLf: out += crLf; break;
         }
     }
+    if (ends && !m_lines.isEmpty())
+        ends->append(out.size());
     if (lossless)
         *lossless = ok;
     return out;
+}
+
+bool IniFile::refreshComposed() const
+{
+    if (m_changedLines.isEmpty())
+        return true;
+    const QByteArray crLf = encodeBody(u"\r\n", m_readEncoding);
+    std::sort(m_changedLines.begin(), m_changedLines.end());
+    m_changedLines.erase(std::unique(m_changedLines.begin(), m_changedLines.end()), m_changedLines.end());
+    for (const qsizetype i : std::as_const(m_changedLines)) {
+        // As composeBytes writes a changed line: in the main encoding, ended by CR LF.
+        bool ok = true;
+        const QByteArray line = encodeBody(m_lines.at(i), m_readEncoding, &ok) + crLf;
+        if (!ok)
+            return false;
+        const qsizetype begin = i == 0 ? m_mark.size() : m_composedEnds.at(i - 1);
+        const qsizetype delta = line.size() - (m_composedEnds.at(i) - begin);
+        m_composed.replace(begin, m_composedEnds.at(i) - begin, line);
+        if (delta != 0) {
+            for (qsizetype j = i; j < m_composedEnds.size(); ++j)
+                m_composedEnds[j] += delta;
+        }
+    }
+    m_changedLines.clear();
+    return true;
 }
 
 // Whether the bytes read back as these lines. A new line may hold a private-use character of the
@@ -294,16 +327,25 @@ bool IniFile::readsBackAsWritten(const QByteArray &bytes) const
 QByteArray IniFile::toBytes() const
 {
     if (m_mainFormChecked && m_asciiEditsOnly) {
+        if (m_composedValid && refreshComposed())
+            return m_composed;
+        forgetComposed();
         bool ok = true;
-        QByteArray out = composeBytes(Form::Main, &ok);
-        if (ok)
+        QList<qsizetype> ends;
+        QByteArray out = composeBytes(Form::Main, &ok, &ends);
+        if (ok) {
+            m_composed = out;
+            m_composedEnds = std::move(ends);
+            m_composedValid = true;
             return out;
+        }
     }
     return toBytesChecked();
 }
 
 QByteArray IniFile::toBytesChecked() const
 {
+    forgetComposed();
     bool ok = true;
     QByteArray out = composeBytes(Form::Main, &ok);
     const bool allKept = std::none_of(m_raw.cbegin(), m_raw.cend(), [](const QByteArray &r) { return r.isNull(); });
@@ -363,6 +405,7 @@ qsizetype IniFile::endOfFile(bool newSection)
         m_raw.append(raw.right(1));
         m_breaks.append(NoBreak);
         m_indexValid = false;
+        forgetComposed();
     }
     return m_lines.size() - 1;
 }
@@ -374,6 +417,7 @@ void IniFile::insertLine(qsizetype at, const QString &text)
     m_raw.insert(at, QByteArray());
     m_breaks.insert(at, CrLf);
     m_indexValid = false;
+    forgetComposed();
 }
 
 void IniFile::removeLines(qsizetype at, qsizetype count)
@@ -384,6 +428,7 @@ void IniFile::removeLines(qsizetype at, qsizetype count)
     m_raw.remove(at, count);
     m_breaks.remove(at, count);
     m_indexValid = false;
+    forgetComposed();
 }
 
 void IniFile::ensureIndex() const
@@ -489,6 +534,8 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
         line = line.left(eq + 1) + stored;
         editTouches(line);
         m_raw[i] = QByteArray();
+        if (m_composedValid)
+            m_changedLines.append(i);
         return true;
     }
     const QString newLine = key + QChar(u'=') + stored;

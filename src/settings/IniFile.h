@@ -126,7 +126,16 @@ private:
     // Changed and new lines in the main encoding; or those it cannot hold in UTF-8 (for a file
     // without a mark, whose lines are read one by one); or every line in UTF-8 with a mark.
     enum class Form { Main, Utf8WhereNeeded, WholeUtf8Bom };
-    QByteArray composeBytes(Form form, bool *lossless) const;
+    // ends: where each line's bytes end in the result (Form::Main only).
+    QByteArray composeBytes(Form form, bool *lossless, QList<qsizetype> *ends = nullptr) const;
+    // The cached main-form bytes brought up to date by encoding again only the lines changed in
+    // place since; false when a line cannot be encoded (the caller composes the whole file).
+    bool refreshComposed() const;
+    void forgetComposed() const
+    {
+        m_composedValid = false;
+        m_changedLines.clear();
+    }
     bool readsBackAsWritten(const QByteArray &bytes) const;
 
     // An edit that may change how the other lines read: the next toBytes checks its form again.
@@ -147,6 +156,15 @@ private:
     // ASCII lines only.
     mutable bool m_mainFormChecked = false;
     mutable bool m_asciiEditsOnly = true;
+
+    // The main-form bytes as last composed, and where each line's bytes end in them: a log that
+    // moves one time stamp every few seconds then costs the encoding of that line, not of the
+    // whole file. Valid while no line was added or removed; lines changed in place since are
+    // listed.
+    mutable QByteArray m_composed;
+    mutable QList<qsizetype> m_composedEnds;
+    mutable bool m_composedValid = false;
+    mutable QList<qsizetype> m_changedLines;
 
     // Lazily built lookup: folded section name -> section, folded "section\nkey" -> line (the keys
     // of the sections looked into so far).

@@ -6,11 +6,15 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QStatusBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
 
 #include "app/Globals.h"
 #include "fakes/FakeNotifier.h"
@@ -96,6 +100,10 @@ private slots:
     void realBoxKeepsTheClockRunning();
     void clockTickPaintsOnlyTheClock_data();
     void clockTickPaintsOnlyTheClock();
+    void clockShowsTheWholeTimeAfterEachTick_data();
+    void oneTickServesThePeriodicWork_data();
+    void oneTickServesThePeriodicWork();
+    void clockShowsTheWholeTimeAfterEachTick();
     void startUpBalloon_data();
     void startUpBalloon();
     void playSoundFile_data();
@@ -241,7 +249,7 @@ void TestReminders::clockTickPaintsOnlyTheClock()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     fx.tickAt(QTime(9, 0, 0));
-    QLabel *clockLabel = w->clockPanel()->label();
+    QWidget *clockLabel = w->clockPanel()->label();
 
     struct PaintCounter : QObject {
         QHash<QObject *, int> paints;
@@ -273,6 +281,84 @@ void TestReminders::clockTickPaintsOnlyTheClock()
                              + QString::fromLatin1(it.key()->metaObject()->className())));
     }
     QCOMPARE(counter.paints.value(clockLabel), 1);
+}
+
+// A tick repaints only the characters that changed: what is on the screen afterwards must be what a
+// full repaint of the new time gives, and that must be the text as the painter draws it.
+void TestReminders::clockShowsTheWholeTimeAfterEachTick_data()
+{
+    QTest::addColumn<QList<QTime>>("ticks");
+    QTest::newRow("the last digit") << QList<QTime>{QTime(9, 0, 1)};
+    QTest::newRow("seconds carry into the minute") << QList<QTime>{QTime(9, 0, 59), QTime(9, 1, 0)};
+    QTest::newRow("every digit at once") << QList<QTime>{QTime(9, 59, 59), QTime(10, 0, 0)};
+    QTest::newRow("the clock set back") << QList<QTime>{QTime(23, 18, 47), QTime(0, 0, 0)};
+    QTest::newRow("narrow and wide digits in turn")
+        << QList<QTime>{QTime(11, 11, 11), QTime(11, 11, 18), QTime(18, 18, 18), QTime(11, 41, 11)};
+}
+
+void TestReminders::clockShowsTheWholeTimeAfterEachTick()
+{
+    QFETCH(QList<QTime>, ticks);
+    Fixture fx({}, QDateTime(QDate(2024, 5, 15), QTime(9, 0, 0)));
+    TfrmMemo *w = fx.create();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    fx.tickAt(QTime(9, 0, 0));
+    QWidget *face = w->clockPanel()->label();
+    const QPoint at = face->mapTo(w, QPoint(0, 0));
+    const auto onScreen = [&] {
+        return w->screen()->grabWindow(w->winId(), at.x(), at.y(), face->width(), face->height()).toImage();
+    };
+    // The text as QPainter draws it, centred on the face's background.
+    const auto drawn = [&](const QString &text) {
+        QImage img(face->size() * face->devicePixelRatio(), QImage::Format_RGB32);
+        img.setDevicePixelRatio(face->devicePixelRatio());
+        img.fill(face->palette().color(face->backgroundRole()));
+        QPainter p(&img);
+        p.setFont(face->font());
+        p.setPen(face->palette().color(face->foregroundRole()));
+        const qreal width = QFontMetricsF(face->font()).horizontalAdvance(text);
+        p.drawText(QRectF(std::floor((face->width() - width) / 2), 0, width, face->height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, text);
+        return img;
+    };
+    for (const QTime &t : ticks) {
+        fx.tickAt(t);
+        const QString text = t.toString(QStringLiteral("hh:mm:ss"));
+        QCOMPARE(w->clockPanel()->Time(), text);
+        const QImage whole = face->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(whole, drawn(text).convertToFormat(QImage::Format_RGB32));
+        QTRY_COMPARE(onScreen().convertToFormat(QImage::Format_RGB32), whole);
+    }
+}
+
+// The one wake a second: the clock shows the time, then the program's other periodic work (the
+// run-time recorder, backups) is told, tick after tick.
+void TestReminders::oneTickServesThePeriodicWork_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::newRow("one") << 1;
+    QTest::newRow("three") << 3;
+}
+
+void TestReminders::oneTickServesThePeriodicWork()
+{
+    QFETCH(int, ticks);
+    Fixture fx({}, QDateTime(QDate(2024, 5, 15), QTime(8, 0, 0)));
+    TfrmMemo *w = fx.create();
+    w->timer1()->setInterval(20);
+    w->StartTimers();
+    gbTimerHold = false;  // as the program does once start-up is done
+    QStringList shownWhenTold;
+    connect(w, &TfrmMemo::secondTicked, w, [&] {
+        shownWhenTold << w->clockPanel()->Time();
+        fx.clock.advanceMs(1000);
+    });
+    fx.clock.advanceMs(1000);
+    QTRY_VERIFY(shownWhenTold.size() >= ticks);
+    for (int i = 0; i < ticks; ++i)
+        QCOMPARE(shownWhenTold.at(i), QTime(8, 0, 1 + i).toString(QStringLiteral("hh:mm:ss")));
+    QVERIFY(w->timer1()->isActive());
 }
 
 void TestReminders::startUpBalloon_data()

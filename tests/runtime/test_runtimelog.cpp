@@ -47,6 +47,8 @@ private slots:
     void recordRunTime_data();
     void recordRunTime();
     void midnightCrossing();
+    void eachWriteIsTheWholeFileAsComposed_data();
+    void eachWriteIsTheWholeFileAsComposed();
     void heldTicksWriteNothing();
     void unchangedValuesAreNotWritten();
     void handEditKeptBetweenTicks_data();
@@ -154,6 +156,82 @@ void TestRunTimeLog::recordRunTime()
 }
 
 // The tick before midnight ends the old day; the first tick after it starts the new one.
+// The recorder keeps the bytes of the log it wrote and encodes again only the lines a tick changed.
+// Whatever the log looks like, each write must be byte for byte the file composed whole from the
+// same edits.
+void TestRunTimeLog::eachWriteIsTheWholeFileAsComposed_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("steps");  // "tick|start ISO-time" or "memo TEXT" (of May 15)
+
+    const QStringList ticks{"tick 2024-05-15T02:46:30", "tick 2024-05-15T02:46:39.999",
+                            // E grows by a digit: the lines after it move.
+                            "tick 2024-05-15T02:46:40", "tick 2024-05-15T02:46:50",
+                            "tick 2024-05-15T02:46:50", "start 2024-05-15T01:00:00", "tick 2024-05-15T02:47:00"};
+    QByteArray years;
+    for (qint64 d = kMay15 - 3650; d < kMay15; ++d)
+        years += "[" + QByteArray::number(d) + "]\r\nS=30600000\r\nE=64800000\r\n"
+                 + (d % 7 == 0 ? QByteArray("M=\x89\xef\x8b\x63\r\n") : QByteArray());
+    const QByteArray today = "[739021]\r\nS=9000000\r\nE=9999000\r\n";
+    QTest::newRow("ten years, today last") << years + today << ticks;
+    QTest::newRow("today first, the other days after it") << today + years << ticks;
+    QTest::newRow("no log yet") << QByteArray() << ticks;
+    QTest::newRow("LF line ends, no break after the last line")
+        << QByteArray("[739020]\nS=1\nE=2\n[739021]\nS=9000000\nE=9999000") << ticks;
+    QTest::newRow("comments, blank lines, odd spacing and case")
+        << QByteArray("; run times\r\n\r\n[ 739021 ]\r\n  s = 9000000 \r\ne=9999000\r\n\r\n[739022]\r\nS=1\r\n")
+        << ticks;
+    QTest::newRow("the day twice, first with leading zeros")
+        << QByteArray("[0739021]\r\nS=9000000\r\nE=9999000\r\n[739021]\r\nS=1\r\nE=2\r\n") << ticks;
+    QTest::newRow("code page 932 memos, then a memo typed in between")
+        << years + today
+        << QStringList{"tick 2024-05-15T02:46:30", "memo 打合せ", "tick 2024-05-15T02:46:40",
+                       "tick 2024-05-15T02:46:50", "memo ﾃｽﾄ", "tick 2024-05-15T02:47:00"};
+    QTest::newRow("UTF-8 with a mark")
+        << QByteArray("\xef\xbb\xbf[739020]\r\nM=\xe3\x83\xa1\xe3\x83\xa2\r\n") + today
+        << ticks + QStringList{"memo メモ", "tick 2024-05-15T02:48:00"};
+    const QString utf16 = QStringLiteral("[739020]\r\nM=メモ\r\n[739021]\r\nS=9000000\r\nE=9999000\r\n");
+    QTest::newRow("UTF-16 with a mark")
+        << QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
+        << ticks;
+    QTest::newRow("UTF-16, an odd last byte")
+        << QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2) + "x"
+        << ticks;
+    QTest::newRow("midnight adds a day between ticks")
+        << years + today
+        << QStringList{"tick 2024-05-15T23:59:40", "tick 2024-05-15T23:59:50", "tick 2024-05-16T00:00:00",
+                       "tick 2024-05-16T00:00:10", "tick 2024-05-16T00:00:20"};
+}
+
+void TestRunTimeLog::eachWriteIsTheWholeFileAsComposed()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, steps);
+    if (!before.isNull())
+        writeAll(logPath(), before);
+    RunTimeLog log(logPath());
+    IniFile model = IniFile::fromBytes(before);
+    QByteArray expected = before;
+    for (const QString &step : steps) {
+        const QString verb = step.section(u' ', 0, 0), arg = step.section(u' ', 1);
+        bool changed = false;
+        WriteResult w;
+        if (verb == QLatin1String("memo")) {
+            changed = WriteDayMemoIn(model, kMay15, arg);
+            w = log.WriteDayMemo(kMay15, arg);
+        } else {
+            const QDateTime t = QDateTime::fromString(arg, Qt::ISODateWithMs);
+            QVERIFY(t.isValid());
+            changed = RecordRunTimeIn(model, DayNumberOf(t), TimeOfDayOf(t), verb == QLatin1String("tick"));
+            w = log.RecordRunTime(t, verb == QLatin1String("tick"));
+        }
+        QVERIFY2(w.ok, qPrintable(step));
+        if (changed)
+            expected = model.toBytesChecked();
+        QVERIFY2(readAll(logPath()) == expected, qPrintable(step));
+    }
+}
+
 void TestRunTimeLog::midnightCrossing()
 {
     RunTimeRecorder recorder(logPath());

@@ -472,7 +472,9 @@ void IniFile::indexKeys(const SectionInfo &s) const
                 m_keyIndex.insert(id, i);
         }
     }
-    s.keysIndexed = true;
+    // Marked through a detaching access: the section list may be shared with a copy of this file,
+    // whose own key index does not hold these keys.
+    m_sections[&s - m_sections.constData()].keysIndexed = true;
 }
 
 const IniFile::SectionInfo *IniFile::findSection(const QString &section) const

@@ -10,6 +10,7 @@ using namespace zt;
 class TestIniFile : public QObject {
     Q_OBJECT
 private slots:
+    void copiesLookUpKeysOnTheirOwn();
     void reading_data();
     void reading();
     void editKeepsOtherLines_data();
@@ -473,6 +474,19 @@ void TestIniFile::removeAndList()
     QVERIFY(ini.removeSection(QStringLiteral("Show")));
     QCOMPARE(ini.value(QStringLiteral("Show"), QStringLiteral("Calendar")), std::optional<QString>(QStringLiteral("7")));
     QCOMPARE(ini.lines().first(), QStringLiteral("; settings"));
+}
+
+// A copy shares the parsed lines with its original; a key looked up in one must still be found,
+// and changed in place, in the other (a lost lookup adds the key a second time).
+void TestIniFile::copiesLookUpKeysOnTheirOwn()
+{
+    const IniFile original = IniFile::fromBytes("[Zetto]\r\nA=1\r\n[Sound]\r\nAlarm=a\r\nSchedule2=gone\r\n[Separation]\r\nX=1\r\n");
+    IniFile copy = original;
+    QCOMPARE(original.value(QStringLiteral("Sound"), QStringLiteral("Alarm")), std::optional<QString>(u"a"_qs));
+    QCOMPARE(copy.value(QStringLiteral("Sound"), QStringLiteral("Schedule2")), std::optional<QString>(u"gone"_qs));
+    QVERIFY(copy.setValue(QStringLiteral("Sound"), QStringLiteral("Schedule2"), QString()));
+    QCOMPARE(copy.toBytes(), QByteArray("[Zetto]\r\nA=1\r\n[Sound]\r\nAlarm=a\r\nSchedule2=\r\n[Separation]\r\nX=1\r\n"));
+    QCOMPARE(original.value(QStringLiteral("Sound"), QStringLiteral("Schedule2")), std::optional<QString>(u"gone"_qs));
 }
 
 QTEST_APPLESS_MAIN(TestIniFile)

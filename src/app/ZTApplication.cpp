@@ -168,7 +168,6 @@ ZettoApplication::ZettoApplication()
     // years of log need not hold up the first window. (The first tick comes ten seconds later.)
     // A problem with it is a start-up problem like the others (the notices are said after it).
     QTimer::singleShot(0, this, [this, started = clock().now()] { mRecorder->RecordRunTimeAt(started, false); });
-
     // Backups from start-up on, whether or not the settings dialog is ever opened: a scheduled
     // one missed while the program was not running is made now, then the clock keeps the schedule.
     BackUpSources backUpSources;
@@ -185,15 +184,13 @@ ZettoApplication::ZettoApplication()
     mBackUpClock->StartUp();
     // The recorder's and the backup clock's periods are counted in the main window's seconds:
     // their work comes on the wake of the clock's tick, not on wakes of their own.
+    mRecorderPeriod.seconds = RunTimeRecorder::kIntervalMs / 1000;
+    mBackUpPeriod.seconds = BackUpClock::kIntervalMs / 1000;
     connect(mMemo.get(), &TfrmMemo::secondTicked, this, [this] {
-        if (++mnRecorderSeconds >= RunTimeRecorder::kIntervalMs / 1000) {
-            mnRecorderSeconds = 0;
+        if (mRecorderPeriod.tick())
             mRecorder->Timer1Timer();
-        }
-        if (++mnBackUpSeconds >= BackUpClock::kIntervalMs / 1000) {
-            mnBackUpSeconds = 0;
+        if (mBackUpPeriod.tick())
             mBackUpClock->Timer1Timer();
-        }
     });
     // From here on the periodic handlers (reminders, recorder, backup clock) act.
     gbTimerHold = false;

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "platform/SecondsPeriod.h"
 #include "platform/StartupNotices.h"
 
 namespace zt {
@@ -98,11 +99,11 @@ private:
     std::unique_ptr<TfrmMemo> mMemo;
     std::unique_ptr<BalloonHintBook> mBalloonHints;
     std::unique_ptr<RunTimeRecorder> mRecorder;
-    int mnRecorderSeconds = 0;  // seconds of the main window's clock since the last tick
+    SecondsPeriod mRecorderPeriod;  // in the main window's seconds
     std::unique_ptr<BackUpEngine> mBackUpEngine;
     std::unique_ptr<IBoxOpener> mBackUpBoxes;
     std::unique_ptr<BackUpClock> mBackUpClock;
-    int mnBackUpSeconds = 0;
+    SecondsPeriod mBackUpPeriod;
     std::unique_ptr<TfrmDateTime> mDateTime;
     std::unique_ptr<TfrmTerm> mTerm;
     std::unique_ptr<TfrmScheduleList> mScheduleList;

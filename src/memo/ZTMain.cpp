@@ -155,14 +155,6 @@ void TfrmMemo::BuildWindow()
     Timer1->setTimerType(Qt::CoarseTimer);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TfrmMemo::SecondTick);
-    Timer2_Diary = new QTimer(this);
-    Timer2_Diary->setObjectName(QStringLiteral("Timer2_Diary"));
-    Timer2_Diary->setInterval(30000);
-    connect(Timer2_Diary, &QTimer::timeout, this, &TfrmMemo::Timer2_DiaryTimer);
-    Timer3_Memo = new QTimer(this);
-    Timer3_Memo->setObjectName(QStringLiteral("Timer3_Memo"));
-    Timer3_Memo->setInterval(300000);
-    connect(Timer3_Memo, &QTimer::timeout, this, &TfrmMemo::Timer3_MemoTimer);
 
     resize(820, 580);
 }
@@ -384,8 +376,8 @@ void TfrmMemo::StartTimers()
 {
     gbTimerHold = true;
     Timer1->start();
-    mnDiarySeconds = 0;
-    mnMemoSeconds = 0;
+    mDiaryPeriod.counted = 0;
+    mMemoPeriod.counted = 0;
 }
 
 void TfrmMemo::ClearMessageShowing() { mpReminders->ClearMessageShowing(); }
@@ -581,14 +573,10 @@ void TfrmMemo::Timer1Timer()
 void TfrmMemo::SecondTick()
 {
     Timer1Timer();
-    if (++mnDiarySeconds >= Timer2_Diary->interval() / 1000) {
-        mnDiarySeconds = 0;
+    if (mDiaryPeriod.tick())
         Timer2_DiaryTimer();
-    }
-    if (++mnMemoSeconds >= Timer3_Memo->interval() / 1000) {
-        mnMemoSeconds = 0;
+    if (mMemoPeriod.tick())
         Timer3_MemoTimer();
-    }
     Q_EMIT secondTicked();
 }
 

@@ -18,6 +18,7 @@
 #include "memo/MemoStore.h"
 #include "memo/TMemoEdit.h"
 #include "memo/ZTMainShared.h"
+#include "platform/SecondsPeriod.h"
 #include "platform/Seams.h"
 #include "settings/ZTIniFile.h"
 
@@ -196,8 +197,6 @@ public:
     // What the reminders play and show (sounds, balloon hints, the schedule message).
     ReminderDriver &reminders() { return *mpReminders; }
     QTimer *timer1() const { return Timer1; }
-    QTimer *timer2Diary() const { return Timer2_Diary; }
-    QTimer *timer3Memo() const { return Timer3_Memo; }
 
     // ---- Widgets other parts reach ----
     QTabWidget *memoTabs() const { return PageControl2; }
@@ -275,10 +274,8 @@ private:
     // The one wake a second: the clock, the reminders, and every period counted in seconds.
     void SecondTick();
     QTimer *Timer1 = nullptr;
-    QTimer *Timer2_Diary = nullptr;  // its interval only: the tick counts it
-    QTimer *Timer3_Memo = nullptr;   // likewise
-    int mnDiarySeconds = 0;
-    int mnMemoSeconds = 0;
+    SecondsPeriod mDiaryPeriod{30};
+    SecondsPeriod mMemoPeriod{300};
     QFileSystemWatcher *mpWatcher = nullptr;
     QTimer *mpWatchDelay = nullptr;
     // The files a look reads as they stood when the last look began (see DataFolderChanged).

@@ -19,8 +19,9 @@
 // Editors show stand-ins as they show any private-use character; they are ordinary characters
 // for search, copy and paste.
 //
-// Code page 932: pairs decode through the windows-31j table of ICU, read once into tables of our
-// own, so a byte that is invalid is known for certain (the converter's error flag is not trusted).
+// Code page 932: pairs decode through a table of our own, built in (generated once from ICU's
+// windows-31j table by tools/zetto-cp932-table), so a byte that is invalid is known for certain
+// and no converter is needed at run time.
 // Single bytes 00-7F are ASCII as Windows maps them (ICU's table rotates 1A, 1C and 7F; ours does
 // not). Some characters have more than one pair (NEC and IBM duplicates: ED40 and FA5C are both
 // 纊, 8754 and FA4A are both Ⅰ, 81CA, EEF9 and FA54 are all ￢). Such pairs read as the character,

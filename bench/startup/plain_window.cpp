@@ -1,6 +1,11 @@
 // The yardstick of the start-up harness: a plain Qt main window with 30 empty QPlainTextEdit tabs
 // and a tray icon, the least a 30-memo window can cost.
+// With --clock it also shows the time in a label set once a second, the least an idle window
+// with a seconds clock can cost: the yardstick for idle CPU.
 #include <QApplication>
+#include <QLabel>
+#include <QTime>
+#include <QTimer>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -16,6 +21,16 @@ int main(int argc, char **argv)
     for (int i = 0; i < 30; ++i)
         tabs->addTab(new QPlainTextEdit(tabs), QString::number(i + 1));
     w.setCentralWidget(tabs);
+    QTimer tick;
+    if (app.arguments().contains(QStringLiteral("--clock"))) {
+        auto *clock = new QLabel(tabs);
+        tabs->setCornerWidget(clock);
+        tick.setTimerType(Qt::CoarseTimer);
+        QObject::connect(&tick, &QTimer::timeout, clock, [clock] {
+            clock->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+        });
+        tick.start(1000);
+    }
     QPixmap icon(16, 16);
     icon.fill(Qt::darkBlue);
     QSystemTrayIcon tray{QIcon(icon)};

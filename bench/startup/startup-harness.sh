@@ -5,6 +5,8 @@
 #   plain  - the yardstick, a Qt main window with 30 empty tabs and a tray icon
 #   empty  - Zetto with an empty data folder
 #   full   - Zetto with a ten-year data folder (bench/make-data-folder.py)
+#   clock  - the plain window with a seconds clock: only its idle CPU is measured, the floor of
+#            any window that repaints a clock every second on this machine
 # Prints the medians and the ratios full/plain, empty/plain and full/empty.
 #
 #   bench/startup/startup-harness.sh [-r ROUNDS] [-i IDLE_SECONDS] [-z ZETTO] [-b BIN_DIR] [-o OLD]
@@ -49,7 +51,7 @@ unset QT_QPA_PLATFORM
 
 kinds="plain empty full"
 [ -n "$old" ] && kinds="$kinds empty0 full0"
-for kind in $kinds; do
+for kind in $kinds clock; do
   mkdir -p "$work/$kind/app" "$work/$kind/runtime" "$work/$kind/home"
   chmod 700 "$work/$kind/runtime"
 done
@@ -71,10 +73,11 @@ python3 "$root/bench/make-data-folder.py" "$work/full/app"
 
 run() {  # run KIND IDLE -> "start_ms rss_kib idle_ms start_cpu_ms"
   local kind=$1 idle_s=$2
-  local program=./zetto
+  local program=./zetto args=()
   [ "$kind" = plain ] && program=$plain
+  [ "$kind" = clock ] && program=$plain && args=(--clock)
   (cd "$work/$kind/app" && XDG_RUNTIME_DIR="$work/$kind/runtime" HOME="$work/$kind/home" \
-     "$probe" --idle "$idle_s" -- "$program")
+     "$probe" --idle "$idle_s" -- "$program" "${args[@]}")
 }
 
 # One start of each first: the files a first start writes (settings) do not count.
@@ -86,13 +89,18 @@ for r in $(seq "$rounds"); do
 done
 # The idle stretch once per program, after the start-up has settled.
 if [ "$idle" -gt 0 ]; then
-  for kind in $kinds; do run "$kind" "$idle" | awk '{print $3}' >"$work/$kind.idle"; done
+  for kind in $kinds clock; do run "$kind" "$idle" | awk '{print $3}' >"$work/$kind.idle"; done
 fi
 
 python3 - "$work" "$rounds" "$idle" <<'PY'
 import statistics, sys, os
 work, rounds, idle = sys.argv[1], sys.argv[2], int(sys.argv[3])
 med = {}
+clock_idle = None
+p = os.path.join(work, "clock.idle")
+if os.path.exists(p):
+    clock_idle = float(open(p).read().split()[0])
+    print("clock  idle CPU %.1f ms / %d s (the plain window with a seconds clock)" % (clock_idle, idle))
 for kind in ("plain", "empty", "full", "empty0", "full0"):
     if not os.path.exists(os.path.join(work, kind + ".txt")):
         continue
@@ -113,4 +121,8 @@ for a, b in (("full", "plain"), ("empty", "plain"), ("full", "empty"), ("full0",
         continue
     print("%s/%s: start %.2fx  start CPU %.2fx  RSS %.2fx" % (
         a, b, med[a][0] / med[b][0], med[a][3] / med[b][3], med[a][1] / med[b][1]))
+if clock_idle:
+    for kind in ("empty", "full", "empty0", "full0"):
+        if kind in med and med[kind][2] is not None:
+            print("%s/clock: idle CPU %.2fx" % (kind, med[kind][2] / clock_idle))
 PY

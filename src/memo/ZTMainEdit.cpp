@@ -29,10 +29,10 @@ namespace {
 constexpr int kLongLine = 2000;
 // How long the caret blinks after the last input before it rests, shown (GTK's default).
 constexpr int kBlinkRestMs = 10'000;
-// Block format property: the block begins after a soft break. It marks the block's start, not
-// the previous block's end, because Qt keeps the first block's format when it joins two blocks
-// (the joined block begins where the first began) and gives a removed block its own format back
-// on undo.
+// Character format property of a block separator: the break is soft. The mark sits on the
+// separator itself because Qt never changes a separator's format when text around it is removed
+// and gives a removed separator its own format back on undo; a block format would not do: Qt
+// keeps the first block's format when two blocks join, but the second's when the first is empty.
 constexpr int kSoftStart = QTextFormat::UserProperty + 0x51;
 // A block on screen longer than this keeps its glyphs while it stays there.
 constexpr int kShapedChunk = 256;
@@ -381,7 +381,7 @@ QString TMemoEdit::memoText() const
 // ---- Long lines in chunks ----
 // Qt lays a block out anew, all of it, at every change of it: a line of some megabytes would cost
 // seconds per key. Such a line goes into the document as consecutive blocks of a few thousand
-// characters; each block after a soft break carries kSoftStart in its block format. The document
+// characters; the separator of each soft break carries kSoftStart in its format. The document
 // stays a plain one, so Qt's editing, painting and undo work as usual; the editor steps in only
 // where a soft break must not count as a character: a key that would remove nothing but a soft
 // break, a move that would only cross one, text that leaves the editor, and text coming in
@@ -389,7 +389,8 @@ QString TMemoEdit::memoText() const
 
 bool TMemoEdit::isSoftStart(const QTextBlock &block)
 {
-    return block.blockFormat().hasProperty(kSoftStart);
+    // A block's character format is that of the separator before it.
+    return block.position() > 0 && block.charFormat().hasProperty(kSoftStart);
 }
 
 QList<int> TMemoEdit::softBreakPositions() const
@@ -504,30 +505,31 @@ void TMemoEdit::insertMemoText(QTextCursor &cursor, const QString &text)
         cursor.insertText(text);
         return;
     }
-    // Every new block gets its mark set here: insertText would copy the current block's format,
-    // soft mark included, to each block it begins.
+    // Every new separator gets its mark set here: insertText would give each the cursor's
+    // character format, which is a soft separator's own at the start of an empty chunk.
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    QTextBlockFormat hard = cursor.blockFormat();
+    const QTextBlockFormat block = cursor.blockFormat();
+    QTextCharFormat hard = cursor.charFormat();
     hard.clearProperty(kSoftStart);
-    QTextBlockFormat soft = hard;
+    QTextCharFormat soft = hard;
     soft.setProperty(kSoftStart, true);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
-            cursor.insertBlock(hard);
+            cursor.insertBlock(block, hard);
         const QStringView l = lines[i];
         const qsizetype whole = (i == 0 ? before : 0) + l.size() + (i == lines.size() - 1 ? after : 0);
         qsizetype at = 0;
         if (whole > LongLines::kSplitAbove) {
             for (qsizetype cut : LongLines::cutsOf(l, 0, LongLines::kChunk)) {
-                cursor.insertText(l.mid(at, cut - at).toString());
-                cursor.insertBlock(soft);
+                cursor.insertText(l.mid(at, cut - at).toString(), hard);
+                cursor.insertBlock(block, soft);
                 mbHasSoft = true;
                 at = cut;
             }
         }
         if (at < l.size())
-            cursor.insertText(l.mid(at).toString());
+            cursor.insertText(l.mid(at).toString(), hard);
     }
     cursor.endEditBlock();
 }
@@ -535,14 +537,11 @@ void TMemoEdit::insertMemoText(QTextCursor &cursor, const QString &text)
 void TMemoEdit::insertParagraph()
 {
     QTextCursor c = textCursor();
-    QTextBlockFormat hard = c.blockFormat();
-    hard.clearProperty(kSoftStart);
     c.beginEditBlock();
     c.removeSelectedText();
-    // The block format of where the selection began, not of its end.
-    hard = c.blockFormat();
+    QTextCharFormat hard = c.charFormat();
     hard.clearProperty(kSoftStart);
-    c.insertBlock(hard);
+    c.insertBlock(c.blockFormat(), hard);
     c.endEditBlock();
     setTextCursor(c);
     ensureCursorVisible();
@@ -689,7 +688,7 @@ void TMemoEdit::setMemoText(const QString &text)
         // The marks go in without an undo step: the text starts with nothing to undo.
         QTextDocument *doc = document();
         doc->setUndoRedoEnabled(false);
-        QTextBlockFormat soft;
+        QTextCharFormat soft;
         soft.setProperty(kSoftStart, true);
         QTextCursor c(doc);
         c.beginEditBlock();
@@ -698,8 +697,9 @@ void TMemoEdit::setMemoText(const QString &text)
         for (int k : d.softBlocks) {
             for (; n < k && b.isValid(); ++n)
                 b = b.next();
-            c.setPosition(b.position());
-            c.mergeBlockFormat(soft);
+            c.setPosition(b.position() - 1);
+            c.setPosition(b.position(), QTextCursor::KeepAnchor);
+            c.mergeCharFormat(soft);
         }
         c.endEditBlock();
         doc->setUndoRedoEnabled(true);

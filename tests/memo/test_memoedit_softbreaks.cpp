@@ -159,6 +159,7 @@ void TestMemoEditSoftBreaks::sameAsOrdinaryEditor()
     QClipboard *clip = QGuiApplication::clipboard();
     const QString pasteLong = QStringLiteral("貼り付け") + longLine(6000, 11) + QStringLiteral("\n次の行");
 
+    clip->setText(QStringLiteral("クリップ\nボード"));
     QStringList log;
     for (int step = 0; step < 300; ++step) {
         const QString text = plainText(p.ref);
@@ -246,14 +247,6 @@ void TestMemoEditSoftBreaks::sameAsOrdinaryEditor()
             p.key(redo, redoMods);
             what = QStringLiteral("redo");
         }
-        if (qEnvironmentVariableIntValue("SOFT_DEBUG") == step + 1 || qEnvironmentVariableIntValue("SOFT_DEBUG") == step + 2) {
-            const QTextCursor oc = p.ours.textCursor();
-            qWarning() << "after" << what << "ours pos" << oc.position() << "memo" << p.ours.memoCaret() << "ref" << p.ref.textCursor().position();
-            QTextBlock b = oc.block();
-            for (int k = 0; k < 2 && b.previous().isValid(); ++k) b = b.previous();
-            for (int k = 0; k < 5 && b.isValid(); ++k, b = b.next())
-                qWarning() << " block" << b.blockNumber() << "pos" << b.position() << "len" << b.length() << "soft" << (b.position() > 0 && p.ours.memoPosition(b.position()) == p.ours.memoPosition(b.position() - 1)) << b.text().left(6) << b.text().right(6);
-        }
         log.append(what);
         if (log.size() > 12)
             log.removeFirst();
@@ -274,15 +267,19 @@ void TestMemoEditSoftBreaks::sameAsOrdinaryEditor()
         QVERIFY2(p.ours.memoCaret() == rc.position(), where.constData());
         QVERIFY2(p.ours.selectedMemoText() == MemoStore::normalizeLineBreaks(rc.selectedText()), where.constData());
     }
-    // Every undo back to the start gives the text the memo began with; every redo the latest.
-    const QString last = plainText(p.ref);
-    for (int i = 0; i < 2000 && p.ours.document()->isUndoAvailable(); ++i)
+    // Unwinding the whole history and winding it up again goes through the same texts. (Qt's own
+    // undo does not always wind up to the latest text; the memo editor must do as Qt does.)
+    for (int i = 0; i < 2000 && p.ref.document()->isUndoAvailable(); ++i) {
         p.key(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(p.ours.memoText(), plainText(p.ref));
-    for (int i = 0; i < 2000 && p.ours.document()->isRedoAvailable(); ++i)
+        QVERIFY2(p.ours.memoText() == plainText(p.ref), qPrintable(QStringLiteral("undo %1").arg(i)));
+    }
+    QVERIFY(!p.ours.document()->isUndoAvailable());
+    QCOMPARE(p.ours.memoText(), start);
+    for (int i = 0; i < 2000 && p.ref.document()->isRedoAvailable(); ++i) {
         p.key(redo, redoMods);
-    QCOMPARE(p.ours.memoText(), last);
-    QCOMPARE(plainText(p.ref), last);
+        QVERIFY2(p.ours.memoText() == plainText(p.ref), qPrintable(QStringLiteral("redo %1").arg(i)));
+    }
+    QVERIFY(!p.ours.document()->isRedoAvailable());
 }
 
 // A memo without a line above the split length is put into the editor as it is.
@@ -319,7 +316,7 @@ void TestMemoEditSoftBreaks::positionsRoundTrip_data()
     QTest::newRow("selection across many chunks") << text << hugeStart + 10 << 150000 << 2;
     QTest::newRow("selection into the next line") << text << after - 500 << 510 << 3;
     QTest::newRow("lines after the long ones") << text << int(text.size()) - 2 << 2 << 40;
-    QTest::newRow("caret at the very end") << text << int(text.size()) << 0 << 60;
+    QTest::newRow("caret at the very end") << text << int(text.size()) << 0 << 20;
 }
 
 // What the window stores for a memo (selection start and length, first visible line) comes back

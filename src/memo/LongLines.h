@@ -13,7 +13,7 @@ namespace zt::LongLines {
 // A line longer than this is shown in chunks; a shorter one is left whole.
 inline constexpr qsizetype kSplitAbove = 4096;
 // The most characters a chunk holds when a line is cut.
-inline constexpr qsizetype kChunk = 1024;
+inline constexpr qsizetype kChunk = 512;
 
 // Where a line of `line.size()` characters is cut into chunks of at most `chunk` characters:
 // the offsets of the cuts, ascending, each strictly inside the line. A cut never falls between

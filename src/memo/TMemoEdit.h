@@ -106,9 +106,14 @@ protected:
 private:
     // The editor positions of the soft separators and the numbers of the blocks after them.
     QList<int> softBreakPositions() const;
+    void findSoftBreaks() const;
     QList<int> softBlockNumbers() const;
     static bool isSoftStart(const QTextBlock &block);
     void insertParagraph();
+    // How much of the memo line stays before the cursor's selection and after it.
+    void lineAround(const QTextCursor &cursor, qsizetype *before, qsizetype *after) const;
+    // Whether text put in at the cursor makes a line long enough to be shown in chunks.
+    bool needsSplit(const QTextCursor &cursor, const QString &text) const;
     void stepOverSoftBreaks(bool bForward);
     int pendingTopInEditor() const;
     void keepVisibleChunksShaped();
@@ -157,6 +162,11 @@ private:
     // Some block began after a soft break since the text was set (never reset by edits: it only
     // spares ordinary memos the mapping walks).
     bool mbHasSoft = false;
+    // Changes of the document so far, and the soft breaks as found at the given count.
+    quint64 mnChanges = 0;
+    mutable quint64 mnSoftFoundAt = ~quint64(0);
+    mutable QList<int> mSoftBreaks;
+    mutable QList<int> mSoftBlocks;
     // Starts of the chunks on screen whose shaped glyphs are kept (see keepVisibleChunksShaped).
     QList<QTextCursor> mKeptChunks;
     int mnTabChars = 4;

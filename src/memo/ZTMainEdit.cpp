@@ -65,6 +65,7 @@ TMemoEdit::TMemoEdit(QWidget *parent) : QPlainTextEdit(parent)
     connect(document(), &QTextDocument::contentsChange, this, [this] {
         mbLinePixValid = false;
         mbCaretOn = true;
+        ++mnChanges;
     });
     // Qt shows the caret steadily when blinking stops; so does the long line's.
     connect(QGuiApplication::styleHints(), &QStyleHints::cursorFlashTimeChanged, this, [this] {
@@ -393,29 +394,38 @@ bool TMemoEdit::isSoftStart(const QTextBlock &block)
     return block.position() > 0 && block.charFormat().hasProperty(kSoftStart);
 }
 
+// The soft breaks are looked up once per change of the document: a caret move asks for them
+// several times, and a walk over the blocks of some megabytes is not free.
+void TMemoEdit::findSoftBreaks() const
+{
+    if (mnSoftFoundAt == mnChanges)
+        return;
+    mSoftBreaks.clear();
+    mSoftBlocks.clear();
+    int n = 1;
+    for (QTextBlock b = document()->firstBlock().next(); b.isValid(); b = b.next(), ++n) {
+        if (isSoftStart(b)) {
+            mSoftBreaks.append(b.position() - 1);
+            mSoftBlocks.append(n);
+        }
+    }
+    mnSoftFoundAt = mnChanges;
+}
+
 QList<int> TMemoEdit::softBreakPositions() const
 {
-    QList<int> out;
     if (!mbHasSoft)
-        return out;
-    for (QTextBlock b = document()->firstBlock().next(); b.isValid(); b = b.next()) {
-        if (isSoftStart(b))
-            out.append(b.position() - 1);
-    }
-    return out;
+        return {};
+    findSoftBreaks();
+    return mSoftBreaks;
 }
 
 QList<int> TMemoEdit::softBlockNumbers() const
 {
-    QList<int> out;
     if (!mbHasSoft)
-        return out;
-    int n = 1;
-    for (QTextBlock b = document()->firstBlock().next(); b.isValid(); b = b.next(), ++n) {
-        if (isSoftStart(b))
-            out.append(n);
-    }
-    return out;
+        return {};
+    findSoftBreaks();
+    return mSoftBlocks;
 }
 
 int TMemoEdit::memoPosition(int editorPos) const
@@ -472,35 +482,49 @@ int TMemoEdit::memoLineCount() const
     return document()->blockCount() - int(softBlockNumbers().size());
 }
 
-void TMemoEdit::insertMemoText(QTextCursor &cursor, const QString &text)
+void TMemoEdit::lineAround(const QTextCursor &cursor, qsizetype *before, qsizetype *after) const
+{
+    QTextCursor s = cursor;
+    s.setPosition(cursor.selectionStart());
+    QTextBlock b = s.block();
+    *before = s.position() - b.position();
+    while (isSoftStart(b) && b.previous().isValid()) {
+        b = b.previous();
+        *before += b.length() - 1;
+    }
+    QTextCursor e = cursor;
+    e.setPosition(cursor.selectionEnd());
+    b = e.block();
+    *after = b.position() + b.length() - 1 - e.position();
+    for (b = b.next(); b.isValid() && isSoftStart(b); b = b.next())
+        *after += b.length() - 1;
+}
+
+bool TMemoEdit::needsSplit(const QTextCursor &cursor, const QString &text) const
 {
     const QList<QStringView> lines = LongLines::blockLines(text);
-    bool bLong = false;
-    for (QStringView l : lines)
-        bLong = bLong || l.size() > LongLines::kSplitAbove;
-    // The memo line the text goes into: what stays before the insertion and after it.
-    qsizetype before = 0, after = 0;
-    if (mbHasSoft || bLong || text.size() > LongLines::kChunk) {
-        QTextCursor s = cursor;
-        s.setPosition(cursor.selectionStart());
-        QTextBlock b = s.block();
-        before = s.position() - b.position();
-        while (isSoftStart(b) && b.previous().isValid()) {
-            b = b.previous();
-            before += b.length() - 1;
-        }
-        QTextCursor e = cursor;
-        e.setPosition(cursor.selectionEnd());
-        b = e.block();
-        after = b.position() + b.length() - 1 - e.position();
-        for (b = b.next(); b.isValid() && isSoftStart(b); b = b.next())
-            after += b.length() - 1;
-        if (lines.size() == 1)
-            bLong = before + text.size() + after > LongLines::kSplitAbove;
-        else
-            bLong = bLong || before + lines.first().size() > LongLines::kSplitAbove
-                    || lines.last().size() + after > LongLines::kSplitAbove;
+    for (QStringView l : lines) {
+        if (l.size() > LongLines::kSplitAbove)
+            return true;
     }
+    // Only text that could make a line long is worth the look at the line around it.
+    if (text.size() <= LongLines::kChunk)
+        return false;
+    qsizetype before = 0, after = 0;
+    lineAround(cursor, &before, &after);
+    if (lines.size() == 1)
+        return before + text.size() + after > LongLines::kSplitAbove;
+    return before + lines.first().size() > LongLines::kSplitAbove
+           || lines.last().size() + after > LongLines::kSplitAbove;
+}
+
+void TMemoEdit::insertMemoText(QTextCursor &cursor, const QString &text)
+{
+    const bool bLong = needsSplit(cursor, text);
+    const QList<QStringView> lines = LongLines::blockLines(text);
+    qsizetype before = 0, after = 0;
+    if (mbHasSoft || bLong)
+        lineAround(cursor, &before, &after);
     if (!mbHasSoft && !bLong) {
         cursor.insertText(text);
         return;
@@ -650,6 +674,11 @@ void TMemoEdit::insertFromMimeData(const QMimeData *source)
     const QString text = source->text();
     if (text.isNull())
         return;
+    if (!mbHasSoft && !needsSplit(textCursor(), text)) {
+        // An ordinary memo gets Qt's own paste, undo steps and all.
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
     QTextCursor c = textCursor();
     insertMemoText(c, text);
     setTextCursor(c);
@@ -715,6 +744,7 @@ void TMemoEdit::setMemoText(const QString &text)
     mnPendingTop = -1;
     mShapedLine = QTextCursor();
     mKeptChunks.clear();
+    ++mnChanges;
     keepCaretLineShaped();
 }
 

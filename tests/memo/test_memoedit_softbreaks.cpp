@@ -141,6 +141,10 @@ void TestMemoEditSoftBreaks::sameAsOrdinaryEditor_data()
     QTest::newRow("seed 4") << 4u << false << false;
     QTest::newRow("seed 5, overwrite") << 5u << false << true;
     QTest::newRow("seed 6, word wrap") << 6u << true << false;
+    QTest::newRow("seed 7") << 7u << false << false;
+    QTest::newRow("seed 8") << 8u << false << false;
+    QTest::newRow("seed 9, overwrite") << 9u << false << true;
+    QTest::newRow("seed 10, word wrap") << 10u << true << false;
 }
 
 void TestMemoEditSoftBreaks::sameAsOrdinaryEditor()
@@ -168,13 +172,18 @@ void TestMemoEditSoftBreaks::sameAsOrdinaryEditor()
     int extraSteps = 0;
     // After an undo or a redo of both: the memo editor may need more of them to reach the plain
     // editor's text, through texts the memo had.
+    // Qt leaves the caret where the last step it undid or redid was: after extra steps the
+    // memo editor's caret is put where the plain editor's is.
     auto catchUp = [&](bool bRedo) {
-        for (int i = 0; i < 6 && p.ours.memoText() != plainText(p.ref); ++i) {
+        int extra = 0;
+        for (; extra < 6 && p.ours.memoText() != plainText(p.ref); ++extra) {
             QVERIFY2(seen.contains(p.ours.memoText()), "an undo step gave a text the memo never had");
             QTest::sendKeyEvent(QTest::Click, &p.ours, Qt::Key(bRedo ? redo : int(Qt::Key_Z)), QString(),
                                 bRedo ? redoMods : Qt::ControlModifier);
-            ++extraSteps;
         }
+        if (extra > 0)
+            p.ours.setMemoSelection(p.ref.textCursor().anchor(), p.ref.textCursor().position());
+        extraSteps += extra;
     };
     QStringList log;
     for (int step = 0; step < 300; ++step) {

@@ -220,6 +220,16 @@ bool TMemoEdit::viewportEvent(QEvent *e)
 void TMemoEdit::inputMethodEvent(QInputMethodEvent *e)
 {
     noteInput();
+    if (mbHasSoft && !isReadOnly() && !textCursor().hasSelection()
+        && LongLines::blockLines(e->commitString()).size() > 1) {
+        // Qt gives the separators of a committed line break the caret's character format, which
+        // is a soft break's own at the start of an empty chunk.
+        QTextCharFormat f = textCursor().charFormat();
+        if (f.hasProperty(kSoftStart)) {
+            f.clearProperty(kSoftStart);
+            setCurrentCharFormat(f);
+        }
+    }
     QPlainTextEdit::inputMethodEvent(e);
 }
 

@@ -219,12 +219,16 @@ void TestMemoEditSoftBreaks::sameAsOrdinaryEditor()
             p.key(t == u"a" ? Qt::Key_A : Qt::Key_unknown, Qt::NoModifier, t);
             what = QStringLiteral("type ") + t;
         } else if (op < 50) {
-            // Through the input method: a preedit first, then the commit (an emoji here).
-            p.both([](QPlainTextEdit &e) {
-                QInputMethodEvent pre(QStringLiteral("かな"), {});
-                QApplication::sendEvent(&e, &pre);
+            // Through the input method: a preedit, then its commit (an emoji); or a commit of a
+            // line break alone.
+            const bool bBreak = rng.bounded(2) == 0;
+            p.both([&](QPlainTextEdit &e) {
+                if (!bBreak) {
+                    QInputMethodEvent pre(QStringLiteral("かな"), {});
+                    QApplication::sendEvent(&e, &pre);
+                }
                 QInputMethodEvent commit;
-                commit.setCommitString(QStringLiteral("仮\U0001F600"));
+                commit.setCommitString(bBreak ? QStringLiteral("改\n行") : QStringLiteral("仮\U0001F600"));
                 QApplication::sendEvent(&e, &commit);
             });
             what = QStringLiteral("input method");

@@ -220,7 +220,9 @@ void TestMemoEditSoftBreaks::sameAsOrdinaryEditor()
             what = QStringLiteral("type ") + t;
         } else if (op < 50) {
             // Through the input method: a preedit, then its commit (an emoji); or a commit of a
-            // line break alone.
+            // line break alone. (After a preedit, Qt leaves the preedit text on the line that a
+            // committed break splits, and then steps wrongly through that line: the plain editor,
+            // whose line is the long one, would go astray, not the memo editor.)
             const bool bBreak = rng.bounded(2) == 0;
             p.both([&](QPlainTextEdit &e) {
                 if (!bBreak) {

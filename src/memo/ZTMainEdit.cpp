@@ -391,7 +391,7 @@ QString TMemoEdit::memoText() const
 
 // ---- Long lines in chunks ----
 // Qt lays a block out anew, all of it, at every change of it: a line of some megabytes would cost
-// seconds per key. Such a line goes into the document as consecutive blocks of a few thousand
+// seconds per key. Such a line goes into the document as consecutive blocks of a few hundred
 // characters; the separator of each soft break carries kSoftStart in its format. The document
 // stays a plain one, so Qt's editing, painting and undo work as usual; the editor steps in only
 // where a soft break must not count as a character: a key that would remove nothing but a soft

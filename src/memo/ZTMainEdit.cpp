@@ -875,11 +875,32 @@ void TMemoEdit::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
-    if (!mbHasSoft || isReadOnly()) {
-        if (!mbHasSoft || (e->key() != Qt::Key_Left && e->key() != Qt::Key_Right)) {
-            QPlainTextEdit::keyPressEvent(e);
-            return;
+    const bool bLineStart = e->matches(QKeySequence::MoveToStartOfLine) || e->matches(QKeySequence::SelectStartOfLine);
+    const bool bLineEnd = e->matches(QKeySequence::MoveToEndOfLine) || e->matches(QKeySequence::SelectEndOfLine);
+    const bool bMove = e->key() == Qt::Key_Left || e->key() == Qt::Key_Right || bLineStart || bLineEnd;
+    if (!mbHasSoft || (isReadOnly() && !bMove)) {
+        QPlainTextEdit::keyPressEvent(e);
+        return;
+    }
+    if ((bLineStart || bLineEnd) && lineWrapMode() == QPlainTextEdit::NoWrap) {
+        // Unwrapped, a line is one row: Home and End go to the ends of the memo line, not of the
+        // chunk's row.
+        QTextCursor c = textCursor();
+        QTextBlock b = c.block();
+        if (bLineStart) {
+            while (isSoftStart(b) && b.previous().isValid())
+                b = b.previous();
+        } else {
+            while (b.next().isValid() && isSoftStart(b.next()))
+                b = b.next();
         }
+        const bool bSelect = e->matches(QKeySequence::SelectStartOfLine) || e->matches(QKeySequence::SelectEndOfLine);
+        c.setPosition(bLineStart ? b.position() : b.position() + b.length() - 1,
+                      bSelect ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        setTextCursor(c);
+        ensureCursorVisible();
+        e->accept();
+        return;
     }
     // A text with chunks: Qt would give a new block the mark of the one it splits, and remove or
     // step over a soft break as if it were a character.

@@ -248,6 +248,12 @@ void TestMemoEditSoftBreaks::sameAsOrdinaryEditor()
             const bool shift = rng.bounded(2) == 0;
             p.key(left ? Qt::Key_Left : Qt::Key_Right, shift ? Qt::ShiftModifier : Qt::NoModifier);
             what = QStringLiteral("%1%2").arg(shift ? "shift+" : "", left ? "left" : "right");
+        } else if (op < 84 && !wrap) {
+            // Unwrapped, Home and End go to the ends of the memo line, as in the plain editor.
+            const bool home = rng.bounded(2) == 0;
+            const bool shift = rng.bounded(2) == 0;
+            p.key(home ? Qt::Key_Home : Qt::Key_End, shift ? Qt::ShiftModifier : Qt::NoModifier);
+            what = QStringLiteral("%1%2").arg(shift ? "shift+" : "", home ? "home" : "end");
         } else if (op < 85) {
             QString a, b;
             p.ours.copy();

@@ -583,7 +583,7 @@ void TMemoEdit::insertParagraph()
 
 // Qt shapes a line anew at every drawing and lets the glyphs go afterwards. A repaint of the whole
 // view (a scroll, or the widest line growing by a typed key) would shape every chunk on screen,
-// a few thousand characters each even where only a part shows: the chunks on screen keep their
+// hundreds of characters each even where only a part shows: the chunks on screen keep their
 // glyphs, and a chunk that leaves the screen lets them go.
 void TMemoEdit::keepVisibleChunksShaped()
 {

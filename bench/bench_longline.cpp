@@ -52,10 +52,10 @@ void runEvents(int ms)
 // the end of the line (where typing goes on).
 struct Editor {
     zt::TMemoEdit edit;
-    explicit Editor(qsizetype chars)
+    explicit Editor(qsizetype chars, bool wrap = false)
     {
         edit.setFont(zt::FontFromSpec(zt::MemoStore::defaultMemoFont()));
-        edit.setWordWrap(false);
+        edit.setWordWrap(wrap);
         edit.setMemoText(longLine(chars));
         edit.resize(800, 500);
         edit.show();
@@ -90,9 +90,9 @@ void BM_LongLineIdle(benchmark::State &state)
 }
 BENCHMARK(BM_LongLineIdle)->Arg(100)->Arg(190 * 1024)->Arg(3 * 1024 * 1024)->Iterations(1)->Unit(benchmark::kSecond);
 
-void BM_LongLineKey(benchmark::State &state)
+void longLineKeys(benchmark::State &state, bool wrap)
 {
-    Editor e(state.range(0));
+    Editor e(state.range(0), wrap);
     int keys = 0;
     const double c0 = cpuMs();
     for (auto _ : state) {
@@ -106,7 +106,40 @@ void BM_LongLineKey(benchmark::State &state)
     }
     state.counters["cpu_ms_per_key"] = (cpuMs() - c0) / std::max(1, keys);
 }
+
+void BM_LongLineKey(benchmark::State &state)
+{
+    longLineKeys(state, false);
+}
 BENCHMARK(BM_LongLineKey)->Arg(190 * 1024)->Arg(3 * 1024 * 1024)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The same in word-wrap mode, where the line is many rows of the view.
+void BM_LongLineKeyWrapped(benchmark::State &state)
+{
+    longLineKeys(state, true);
+}
+BENCHMARK(BM_LongLineKeyWrapped)->Arg(190 * 1024)->Arg(3 * 1024 * 1024)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Putting the memo into a shown editor and drawing it once: what opening such a memo costs.
+void BM_LongLineFill(benchmark::State &state)
+{
+    const QString text = longLine(state.range(0));
+    double used = 0;
+    for (auto _ : state) {
+        zt::TMemoEdit edit;
+        edit.setFont(zt::FontFromSpec(zt::MemoStore::defaultMemoFont()));
+        edit.setWordWrap(false);
+        edit.resize(800, 500);
+        edit.show();
+        QCoreApplication::processEvents();
+        const double c0 = cpuMs();
+        edit.setMemoText(text);
+        edit.repaint();
+        used += cpuMs() - c0;
+    }
+    state.counters["cpu_ms_per_fill"] = used / double(state.iterations());
+}
+BENCHMARK(BM_LongLineFill)->Arg(190 * 1024)->Arg(3 * 1024 * 1024)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -20,11 +20,7 @@ namespace {
 // Puts the editor's caret, selection and scroll where p says, within the document.
 void applyPosition(TMemoEdit *e, const MemoPosition &p)
 {
-    QTextCursor c(e->document());
-    const int last = e->document()->characterCount() - 1;
-    c.setPosition(qBound(0, p.selStart, last));
-    c.setPosition(qBound(0, p.selStart + p.selLength, last), QTextCursor::KeepAnchor);
-    e->setTextCursor(c);
+    e->setMemoSelection(p.selStart, p.selStart + p.selLength);
     e->setFirstVisibleLine(p.firstLine);
 }
 
@@ -294,10 +290,9 @@ void TRefPane::ReloadActive()
     }
     // The caret and the scroll stay where they were, as far as the new text reaches.
     TMemoEdit *e = mRefMemo[i];
-    const QTextCursor c = e->textCursor();
     const int first = e->firstVisibleLine();
-    const qint64 start = MemoStore::editorToStoredOffset(mTexts[i], c.selectionStart());
-    const qint64 end = MemoStore::editorToStoredOffset(mTexts[i], c.selectionEnd());
+    const qint64 start = MemoStore::editorToStoredOffset(mTexts[i], e->memoSelectionStart());
+    const qint64 end = MemoStore::editorToStoredOffset(mTexts[i], e->memoSelectionEnd());
     mTexts[i] = r.text;
     e->setMemoText(r.text);
     applyPosition(e, ClampedRefPosition(r.text, first, start, end - start));
@@ -336,11 +331,10 @@ void TRefPane::SaveRefPositions()
         if (!mFiles.isOpen(i))
             continue;
         const TMemoEdit *e = mRefMemo[i];
-        const QTextCursor c = e->textCursor();
         MemoPosition p;
         p.firstLine = e->firstVisibleLine();
-        p.selStart = c.selectionStart();
-        p.selLength = c.selectionEnd() - c.selectionStart();
+        p.selStart = e->memoSelectionStart();
+        p.selLength = e->memoSelectionEnd() - p.selStart;
         mFiles.SavePosition(i, mTexts[i], p);
     }
 }

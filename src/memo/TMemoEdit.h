@@ -14,6 +14,7 @@
 #include <QTextLayout>
 #include <QTextCursor>
 
+class QMimeData;
 class QPainter;
 
 #include <functional>
@@ -40,8 +41,31 @@ public:
     bool takeDirty();
     bool isDirty() const { return mbDirty; }
 
-    // First visible line. A scroll asked for before the editor was laid out waits for its first
-    // showing; until then it is also what firstVisibleLine() answers.
+    // A line of more than LongLines::kSplitAbove characters is shown as several blocks (chunks)
+    // whose breaks are soft: they are no part of memoText(). Positions and line numbers outside
+    // the editor are the memo's; these map them (the same numbers when no line is split).
+    int memoPosition(int editorPos) const;
+    int editorPosition(int memoPos) const;
+    // The selection in memo positions: anchor, caret, start and end.
+    int memoAnchor() const { return memoPosition(textCursor().anchor()); }
+    int memoCaret() const { return memoPosition(textCursor().position()); }
+    int memoSelectionStart() const { return memoPosition(textCursor().selectionStart()); }
+    int memoSelectionEnd() const { return memoPosition(textCursor().selectionEnd()); }
+    // Selects from anchor to caret (memo positions, kept within the text).
+    void setMemoSelection(int anchor, int caret);
+    // The selected text of the memo, with '\n' line breaks and every character kept.
+    QString selectedMemoText() const;
+    // The memo line the caret is in, whole.
+    QString caretMemoLine() const;
+    int memoLineCount() const;
+    // Inserts text at the cursor as the user's edit (one undo step), a long line in chunks.
+    void insertMemoText(QTextCursor &cursor, const QString &text);
+    // Whether some line of the text is shown in chunks.
+    bool hasSoftBreaks() const { return mbHasSoft; }
+
+    // First visible line, as a memo line (the line number of the editor when no line is split in
+    // chunks; in word-wrap mode the editor's visual line). A scroll asked for before the editor was
+    // laid out waits for its first showing; until then it is also what firstVisibleLine() answers.
     void setFirstVisibleLine(int nLine);
     int firstVisibleLine() const;
     // Whether the editor has been shown with a size at least once.
@@ -76,8 +100,23 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    QMimeData *createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    // The editor positions of the soft separators and the numbers of the blocks after them.
+    QList<int> softBreakPositions() const;
+    void findSoftBreaks() const;
+    QList<int> softBlockNumbers() const;
+    static bool isSoftStart(const QTextBlock &block);
+    void insertParagraph();
+    // How much of the memo line stays before the cursor's selection and after it.
+    void lineAround(const QTextCursor &cursor, qsizetype *before, qsizetype *after) const;
+    // Whether text put in at the cursor makes a line long enough to be shown in chunks.
+    bool needsSplit(const QTextCursor &cursor, const QString &text) const;
+    void stepOverSoftBreaks(bool bForward);
+    int pendingTopInEditor() const;
+    void keepVisibleChunksShaped();
     bool isCommandKey(const QKeyEvent *e) const;
     void applyPendingScroll(bool bFinal = false);
     void fillAfterShowing();
@@ -118,7 +157,18 @@ private:
     bool mbDirty = false;
     bool mbSettingText = false;
     bool mbLaidOut = false;
+    // Memo line waiting to be the first visible one (-1: none).
     int mnPendingTop = -1;
+    // Some block began after a soft break since the text was set (never reset by edits: it only
+    // spares ordinary memos the mapping walks).
+    bool mbHasSoft = false;
+    // Changes of the document so far, and the soft breaks as found at the given count.
+    quint64 mnChanges = 0;
+    mutable quint64 mnSoftFoundAt = ~quint64(0);
+    mutable QList<int> mSoftBreaks;
+    mutable QList<int> mSoftBlocks;
+    // Starts of the chunks on screen whose shaped glyphs are kept (see keepVisibleChunksShaped).
+    QList<QTextCursor> mKeptChunks;
     int mnTabChars = 4;
 };
 

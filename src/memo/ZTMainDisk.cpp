@@ -31,18 +31,12 @@ void TfrmMemo::memoTextReloaded(int i)
     }
     // The caret, the selection and the scroll stay where they were, as far as the new text
     // reaches.
-    const QTextCursor old = m->textCursor();
-    const int anchor = old.anchor(), position = old.position();
+    const int anchor = m->memoAnchor(), position = m->memoCaret();
     const int top = m->firstVisibleLine();
     m->setMemoText(mpStore->text(i));
     m->setReadOnly(mpStore->isLoadFailed(i));
-    QTextDocument *doc = m->document();
-    const int last = doc->characterCount() - 1;
-    QTextCursor c(doc);
-    c.setPosition(qBound(0, anchor, last));
-    c.setPosition(qBound(0, position, last), QTextCursor::KeepAnchor);
-    m->setTextCursor(c);
-    m->setFirstVisibleLine(qBound(0, top, qMax(0, doc->blockCount() - 1)));
+    m->setMemoSelection(anchor, position);
+    m->setFirstVisibleLine(qBound(0, top, qMax(0, m->memoLineCount() - 1)));
 }
 
 void TfrmMemo::WatchDataFiles()

@@ -4,7 +4,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -17,6 +19,7 @@
 
 #include <utility>
 
+#include "memo/LongLines.h"
 #include "memo/ZTMain.h"
 
 namespace zt {
@@ -26,6 +29,13 @@ namespace {
 constexpr int kLongLine = 2000;
 // How long the caret blinks after the last input before it rests, shown (GTK's default).
 constexpr int kBlinkRestMs = 10'000;
+// Character format property of a block separator: the break is soft. The mark sits on the
+// separator itself because Qt never changes a separator's format when text around it is removed
+// and gives a removed separator its own format back on undo; a block format would not do: Qt
+// keeps the first block's format when two blocks join, but the second's when the first is empty.
+constexpr int kSoftStart = QTextFormat::UserProperty + 0x51;
+// A block on screen longer than this keeps its glyphs while it stays there.
+constexpr int kShapedChunk = 256;
 }  // namespace
 
 TMemoEdit::TMemoEdit(QWidget *parent) : QPlainTextEdit(parent)
@@ -55,6 +65,7 @@ TMemoEdit::TMemoEdit(QWidget *parent) : QPlainTextEdit(parent)
     connect(document(), &QTextDocument::contentsChange, this, [this] {
         mbLinePixValid = false;
         mbCaretOn = true;
+        ++mnChanges;
     });
     // Qt shows the caret steadily when blinking stops; so does the long line's.
     connect(QGuiApplication::styleHints(), &QStyleHints::cursorFlashTimeChanged, this, [this] {
@@ -209,12 +220,24 @@ bool TMemoEdit::viewportEvent(QEvent *e)
 void TMemoEdit::inputMethodEvent(QInputMethodEvent *e)
 {
     noteInput();
+    if (mbHasSoft && !isReadOnly() && !textCursor().hasSelection()
+        && LongLines::blockLines(e->commitString()).size() > 1) {
+        // Qt gives the separators of a committed line break the caret's character format, which
+        // is a soft break's own at the start of an empty chunk.
+        QTextCharFormat f = textCursor().charFormat();
+        if (f.hasProperty(kSoftStart)) {
+            f.clearProperty(kSoftStart);
+            setCurrentCharFormat(f);
+        }
+    }
     QPlainTextEdit::inputMethodEvent(e);
 }
 
 void TMemoEdit::paintEvent(QPaintEvent *e)
 {
     const bool bBlink = std::exchange(mbBlinkPaint, false);
+    if (mbHasSoft)
+        keepVisibleChunksShaped();
     if (!drawsCaretLine()) {
         QPlainTextEdit::paintEvent(e);
         return;
@@ -360,7 +383,316 @@ QString TMemoEdit::memoText() const
 {
     // toPlainText() would turn U+00A0 into a space; the raw text keeps it, with U+2029 between
     // paragraphs.
-    return MemoStore::normalizeLineBreaks(document()->toRawText());
+    if (!mbHasSoft)
+        return MemoStore::normalizeLineBreaks(document()->toRawText());
+    return MemoStore::normalizeLineBreaks(
+        LongLines::withoutSoftBreaks(document()->toRawText(), softBreakPositions()));
+}
+
+// ---- Long lines in chunks ----
+// Qt lays a block out anew, all of it, at every change of it: a line of some megabytes would cost
+// seconds per key. Such a line goes into the document as consecutive blocks of a few hundred
+// characters; the separator of each soft break carries kSoftStart in its format. The document
+// stays a plain one, so Qt's editing, painting and undo work as usual; the editor steps in only
+// where a soft break must not count as a character: a key that would remove nothing but a soft
+// break, a move that would only cross one, text that leaves the editor, and text coming in
+// (whose new blocks must not inherit the mark).
+
+bool TMemoEdit::isSoftStart(const QTextBlock &block)
+{
+    // A block's character format is that of the separator before it.
+    return block.position() > 0 && block.charFormat().hasProperty(kSoftStart);
+}
+
+// The soft breaks are looked up once per change of the document: a caret move asks for them
+// several times, and a walk over the blocks of some megabytes is not free.
+void TMemoEdit::findSoftBreaks() const
+{
+    if (mnSoftFoundAt == mnChanges)
+        return;
+    mSoftBreaks.clear();
+    mSoftBlocks.clear();
+    int n = 1;
+    for (QTextBlock b = document()->firstBlock().next(); b.isValid(); b = b.next(), ++n) {
+        if (isSoftStart(b)) {
+            mSoftBreaks.append(b.position() - 1);
+            mSoftBlocks.append(n);
+        }
+    }
+    mnSoftFoundAt = mnChanges;
+}
+
+QList<int> TMemoEdit::softBreakPositions() const
+{
+    if (!mbHasSoft)
+        return {};
+    findSoftBreaks();
+    return mSoftBreaks;
+}
+
+QList<int> TMemoEdit::softBlockNumbers() const
+{
+    if (!mbHasSoft)
+        return {};
+    findSoftBreaks();
+    return mSoftBlocks;
+}
+
+int TMemoEdit::memoPosition(int editorPos) const
+{
+    return mbHasSoft ? LongLines::memoPosition(editorPos, softBreakPositions()) : editorPos;
+}
+
+int TMemoEdit::editorPosition(int memoPos) const
+{
+    return mbHasSoft ? LongLines::editorPosition(memoPos, softBreakPositions()) : memoPos;
+}
+
+void TMemoEdit::setMemoSelection(int anchor, int caret)
+{
+    QTextCursor c(document());
+    const int last = document()->characterCount() - 1;
+    c.setPosition(qBound(0, editorPosition(qMax(0, anchor)), last));
+    c.setPosition(qBound(0, editorPosition(qMax(0, caret)), last), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString TMemoEdit::selectedMemoText() const
+{
+    const QTextCursor c = textCursor();
+    QString s = c.selectedText();
+    if (mbHasSoft && c.hasSelection()) {
+        const int start = c.selectionStart(), end = c.selectionEnd();
+        QList<int> inside;
+        for (int p : softBreakPositions()) {
+            if (p >= start && p < end)
+                inside.append(p - start);
+        }
+        if (!inside.isEmpty())
+            s = LongLines::withoutSoftBreaks(s, inside);
+    }
+    return MemoStore::normalizeLineBreaks(s);
+}
+
+QString TMemoEdit::caretMemoLine() const
+{
+    QTextBlock b = textCursor().block();
+    if (!mbHasSoft)
+        return b.text();
+    while (isSoftStart(b) && b.previous().isValid())
+        b = b.previous();
+    QString s = b.text();
+    for (b = b.next(); b.isValid() && isSoftStart(b); b = b.next())
+        s += b.text();
+    return s;
+}
+
+int TMemoEdit::memoLineCount() const
+{
+    return document()->blockCount() - int(softBlockNumbers().size());
+}
+
+void TMemoEdit::lineAround(const QTextCursor &cursor, qsizetype *before, qsizetype *after) const
+{
+    QTextCursor s = cursor;
+    s.setPosition(cursor.selectionStart());
+    QTextBlock b = s.block();
+    *before = s.position() - b.position();
+    while (isSoftStart(b) && b.previous().isValid()) {
+        b = b.previous();
+        *before += b.length() - 1;
+    }
+    QTextCursor e = cursor;
+    e.setPosition(cursor.selectionEnd());
+    b = e.block();
+    *after = b.position() + b.length() - 1 - e.position();
+    for (b = b.next(); b.isValid() && isSoftStart(b); b = b.next())
+        *after += b.length() - 1;
+}
+
+bool TMemoEdit::needsSplit(const QTextCursor &cursor, const QString &text) const
+{
+    const QList<QStringView> lines = LongLines::blockLines(text);
+    for (QStringView l : lines) {
+        if (l.size() > LongLines::kSplitAbove)
+            return true;
+    }
+    // Only text that could make a line long is worth the look at the line around it.
+    if (text.size() <= LongLines::kChunk)
+        return false;
+    qsizetype before = 0, after = 0;
+    lineAround(cursor, &before, &after);
+    if (lines.size() == 1)
+        return before + text.size() + after > LongLines::kSplitAbove;
+    return before + lines.first().size() > LongLines::kSplitAbove
+           || lines.last().size() + after > LongLines::kSplitAbove;
+}
+
+void TMemoEdit::insertMemoText(QTextCursor &cursor, const QString &text)
+{
+    const bool bLong = needsSplit(cursor, text);
+    const QList<QStringView> lines = LongLines::blockLines(text);
+    qsizetype before = 0, after = 0;
+    if (mbHasSoft || bLong)
+        lineAround(cursor, &before, &after);
+    if (!mbHasSoft && !bLong) {
+        cursor.insertText(text);
+        return;
+    }
+    // Every new separator gets its mark set here: insertText would give each the cursor's
+    // character format, which is a soft separator's own at the start of an empty chunk.
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    const QTextBlockFormat block = cursor.blockFormat();
+    QTextCharFormat hard = cursor.charFormat();
+    hard.clearProperty(kSoftStart);
+    QTextCharFormat soft = hard;
+    soft.setProperty(kSoftStart, true);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock(block, hard);
+        const QStringView l = lines[i];
+        const qsizetype whole = (i == 0 ? before : 0) + l.size() + (i == lines.size() - 1 ? after : 0);
+        qsizetype at = 0;
+        if (whole > LongLines::kSplitAbove) {
+            for (qsizetype cut : LongLines::cutsOf(l, 0, LongLines::kChunk)) {
+                cursor.insertText(l.mid(at, cut - at).toString(), hard);
+                cursor.insertBlock(block, soft);
+                mbHasSoft = true;
+                at = cut;
+            }
+        }
+        if (at < l.size())
+            cursor.insertText(l.mid(at).toString(), hard);
+    }
+    cursor.endEditBlock();
+}
+
+void TMemoEdit::insertParagraph()
+{
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    c.removeSelectedText();
+    QTextCharFormat hard = c.charFormat();
+    hard.clearProperty(kSoftStart);
+    c.insertBlock(c.blockFormat(), hard);
+    c.endEditBlock();
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+// Qt shapes a line anew at every drawing and lets the glyphs go afterwards. A repaint of the whole
+// view (a scroll, or the widest line growing by a typed key) would shape every chunk on screen,
+// hundreds of characters each even where only a part shows: the chunks on screen keep their
+// glyphs, and a chunk that leaves the screen lets them go.
+void TMemoEdit::keepVisibleChunksShaped()
+{
+    QTextBlock b = firstVisibleBlock();
+    if (!b.isValid())
+        return;
+    const int firstNo = b.blockNumber();
+    int lastNo = firstNo;
+    qreal y = contentOffset().y() + blockBoundingGeometry(b).top();
+    const qreal bottom = viewport()->height();
+    for (; b.isValid(); b = b.next()) {
+        lastNo = b.blockNumber();
+        QTextLayout *layout = b.layout();
+        if (b.length() > kShapedChunk && layout && !layout->cacheEnabled()) {
+            layout->setCacheEnabled(true);
+            mKeptChunks.append(QTextCursor(b));
+        }
+        y += blockBoundingRect(b).height();
+        if (y > bottom)
+            break;
+    }
+    const QTextBlock caretLine = mShapedLine.isNull() ? QTextBlock() : mShapedLine.block();
+    for (qsizetype i = 0; i < mKeptChunks.size();) {
+        const QTextBlock k = mKeptChunks[i].block();
+        const int n = k.blockNumber();
+        if (n >= firstNo && n <= lastNo && k.length() > kShapedChunk) {
+            ++i;
+            continue;
+        }
+        if (k.isValid() && k.layout() && k != caretLine && k.layout()->cacheEnabled()) {
+            k.layout()->setCacheEnabled(false);
+            // Qt lets a layout's glyphs go at the end of a drawing; one that draws nothing does.
+            QImage none(1, 1, QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&none);
+            k.layout()->draw(&p, QPointF(), {}, QRectF(0, -1e6, 1, 1));
+        }
+        mKeptChunks.removeAt(i);
+    }
+}
+
+// Puts the caret (without a selection) on the far side of the soft breaks next to it, so that a
+// deletion there reaches the memo's neighbouring character, not an invisible break.
+void TMemoEdit::stepOverSoftBreaks(bool bForward)
+{
+    QTextCursor c = textCursor();
+    if (!mbHasSoft || c.hasSelection())
+        return;
+    QTextBlock b = c.block();
+    int pos = c.position();
+    if (bForward) {
+        while (pos == b.position() + b.length() - 1 && b.next().isValid() && isSoftStart(b.next())) {
+            b = b.next();
+            pos = b.position();
+        }
+    } else {
+        while (pos == b.position() && isSoftStart(b) && b.previous().isValid()) {
+            b = b.previous();
+            pos = b.position() + b.length() - 1;
+        }
+    }
+    if (pos != c.position()) {
+        c.setPosition(pos);
+        setTextCursor(c);
+    }
+}
+
+QMimeData *TMemoEdit::createMimeDataFromSelection() const
+{
+    QMimeData *data = QPlainTextEdit::createMimeDataFromSelection();
+    const QTextCursor c = textCursor();
+    if (!mbHasSoft || !data)
+        return data;
+    const int start = c.selectionStart(), end = c.selectionEnd();
+    QList<int> inside;
+    for (int p : softBreakPositions()) {
+        if (p >= start && p < end)
+            inside.append(p - start);
+    }
+    if (inside.isEmpty())
+        return data;
+    // The text as Qt gives it (one character per position), without the soft breaks; the rich
+    // text would keep them as paragraphs, so it is left out.
+    QString text = data->text();
+    if (text.size() == end - start)
+        text = LongLines::withoutSoftBreaks(text, inside);
+    else
+        text = selectedMemoText();
+    delete data;
+    auto *out = new QMimeData;
+    out->setText(text);
+    return out;
+}
+
+void TMemoEdit::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || isReadOnly() || !(textInteractionFlags() & Qt::TextEditable))
+        return;
+    const QString text = source->text();
+    if (text.isNull())
+        return;
+    if (!mbHasSoft && !needsSplit(textCursor(), text)) {
+        // An ordinary memo gets Qt's own paste, undo steps and all.
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QTextCursor c = textCursor();
+    insertMemoText(c, text);
+    setTextCursor(c);
+    ensureCursorVisible();
 }
 
 void TMemoEdit::setMemoText(const QString &text)
@@ -374,7 +706,46 @@ void TMemoEdit::setMemoText(const QString &text)
     const Qt::ScrollBarPolicy barPolicy = verticalScrollBarPolicy();
     if (barPolicy == Qt::ScrollBarAsNeeded)
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setPlainText(text);
+    mbHasSoft = false;
+    bool bLong = false;
+    {
+        qsizetype run = 0;
+        for (const QChar ch : text) {
+            if (ch == u'\n' || ch == u'\r' || ch == QChar::ParagraphSeparator)
+                run = 0;
+            else if (++run > LongLines::kSplitAbove) {
+                bLong = true;
+                break;
+            }
+        }
+    }
+    if (!bLong) {
+        setPlainText(text);
+    } else {
+        const LongLines::Display d = LongLines::displayOf(text);
+        setPlainText(d.text);
+        // The marks go in without an undo step: the text starts with nothing to undo.
+        QTextDocument *doc = document();
+        doc->setUndoRedoEnabled(false);
+        QTextCharFormat soft;
+        soft.setProperty(kSoftStart, true);
+        QTextCursor c(doc);
+        c.beginEditBlock();
+        QTextBlock b = doc->firstBlock();
+        int n = 0;
+        for (int k : d.softBlocks) {
+            for (; n < k && b.isValid(); ++n)
+                b = b.next();
+            c.setPosition(b.position() - 1);
+            c.setPosition(b.position(), QTextCursor::KeepAnchor);
+            c.mergeCharFormat(soft);
+        }
+        c.endEditBlock();
+        doc->setUndoRedoEnabled(true);
+        doc->setModified(false);
+        mbHasSoft = !d.softBlocks.isEmpty();
+        moveCursor(QTextCursor::Start);
+    }
     if (barPolicy == Qt::ScrollBarAsNeeded)
         setVerticalScrollBarPolicy(barPolicy);
     mbSettingText = false;
@@ -382,6 +753,8 @@ void TMemoEdit::setMemoText(const QString &text)
     // A new text starts at its top; an earlier scroll request does not apply to it.
     mnPendingTop = -1;
     mShapedLine = QTextCursor();
+    mKeptChunks.clear();
+    ++mnChanges;
     keepCaretLineShaped();
 }
 
@@ -411,7 +784,19 @@ int TMemoEdit::firstVisibleLine() const
 {
     if (mnPendingTop >= 0)
         return mnPendingTop;
-    return verticalScrollBar()->value();
+    const int v = verticalScrollBar()->value();
+    // Unwrapped, the scroll counts blocks; wrapped it counts visual lines, which chunks change
+    // little, so those pass as they are.
+    if (!mbHasSoft || lineWrapMode() != QPlainTextEdit::NoWrap)
+        return v;
+    return LongLines::memoLine(v, softBlockNumbers());
+}
+
+int TMemoEdit::pendingTopInEditor() const
+{
+    if (!mbHasSoft || lineWrapMode() != QPlainTextEdit::NoWrap)
+        return mnPendingTop;
+    return LongLines::editorBlock(mnPendingTop, softBlockNumbers());
 }
 
 void TMemoEdit::applyPendingScroll(bool bFinal)
@@ -419,10 +804,11 @@ void TMemoEdit::applyPendingScroll(bool bFinal)
     if (mnPendingTop < 0 || !isVisible() || viewport()->height() <= 0)
         return;
     QScrollBar *bar = verticalScrollBar();
-    bar->setValue(qMin(mnPendingTop, bar->maximum()));
+    const int top = pendingTopInEditor();
+    bar->setValue(qMin(top, bar->maximum()));
     // The range may not be final before the first layout pass: keep the request until it fits
     // or the deferred pass after showing has run.
-    if (bFinal || bar->maximum() >= mnPendingTop)
+    if (bFinal || bar->maximum() >= top)
         mnPendingTop = -1;
 }
 
@@ -477,16 +863,72 @@ void TMemoEdit::keyPressEvent(QKeyEvent *e)
         Q_EMIT commandKey(QKeyCombination(mods, Qt::Key(e->key())));
         return;
     }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !isReadOnly()
-        && (e->modifiers() & Qt::ShiftModifier)) {
+    const bool bEnter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (bEnter && !isReadOnly() && (e->modifiers() & Qt::ShiftModifier)) {
         // Shift+Enter would insert U+2028, a line break that is no line break in the file (and
         // that code page 932 cannot hold): every break typed is a plain one.
-        textCursor().insertText(QStringLiteral("\n"));
+        if (mbHasSoft)
+            insertParagraph();
+        else
+            textCursor().insertText(QStringLiteral("\n"));
         ensureCursorVisible();
         e->accept();
         return;
     }
-    QPlainTextEdit::keyPressEvent(e);
+    const bool bLineStart = e->matches(QKeySequence::MoveToStartOfLine) || e->matches(QKeySequence::SelectStartOfLine);
+    const bool bLineEnd = e->matches(QKeySequence::MoveToEndOfLine) || e->matches(QKeySequence::SelectEndOfLine);
+    const bool bMove = e->key() == Qt::Key_Left || e->key() == Qt::Key_Right || bLineStart || bLineEnd;
+    if (!mbHasSoft || (isReadOnly() && !bMove)) {
+        QPlainTextEdit::keyPressEvent(e);
+        return;
+    }
+    if ((bLineStart || bLineEnd) && lineWrapMode() == QPlainTextEdit::NoWrap) {
+        // Unwrapped, a line is one row: Home and End go to the ends of the memo line, not of the
+        // chunk's row.
+        QTextCursor c = textCursor();
+        QTextBlock b = c.block();
+        if (bLineStart) {
+            while (isSoftStart(b) && b.previous().isValid())
+                b = b.previous();
+        } else {
+            while (b.next().isValid() && isSoftStart(b.next()))
+                b = b.next();
+        }
+        const bool bSelect = e->matches(QKeySequence::SelectStartOfLine) || e->matches(QKeySequence::SelectEndOfLine);
+        c.setPosition(bLineStart ? b.position() : b.position() + b.length() - 1,
+                      bSelect ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        setTextCursor(c);
+        ensureCursorVisible();
+        e->accept();
+        return;
+    }
+    // A text with chunks: Qt would give a new block the mark of the one it splits, and remove or
+    // step over a soft break as if it were a character.
+    if (bEnter && !isReadOnly() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        insertParagraph();
+        e->accept();
+        return;
+    }
+    if (!isReadOnly()) {
+        if (e->key() == Qt::Key_Backspace || e->matches(QKeySequence::DeleteStartOfWord))
+            stepOverSoftBreaks(false);
+        else if (e->key() == Qt::Key_Delete || e->matches(QKeySequence::DeleteEndOfWord)
+                 || (overwriteMode() && !e->text().isEmpty() && e->text().at(0).isPrint()))
+            stepOverSoftBreaks(true);
+    }
+    if (e->key() != Qt::Key_Left && e->key() != Qt::Key_Right) {
+        QPlainTextEdit::keyPressEvent(e);
+        return;
+    }
+    // A move that only crossed a soft break moves on: one key, one character of the memo.
+    for (int i = 0; i < 16; ++i) {
+        const int before = textCursor().position();
+        const int memoBefore = memoPosition(before);
+        QPlainTextEdit::keyPressEvent(e);
+        const int after = textCursor().position();
+        if (after == before || memoPosition(after) != memoBefore)
+            break;
+    }
 }
 
 void TMemoEdit::showEvent(QShowEvent *e)

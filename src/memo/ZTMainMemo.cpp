@@ -30,9 +30,9 @@ namespace zt {
 namespace {
 
 // The selection with '\n' line breaks and every character kept.
-QString selectionOf(const QPlainTextEdit *m)
+QString selectionOf(const TMemoEdit *m)
 {
-    return MemoStore::normalizeLineBreaks(m->textCursor().selectedText());
+    return m->selectedMemoText();
 }
 
 }  // namespace
@@ -48,11 +48,10 @@ void TfrmMemo::memoSyncToStore()
         // An editor that was never on screen has no scroll position of its own yet: the store
         // keeps the one it restored.
         if (m->wasLaidOut()) {
-            const QTextCursor c = m->textCursor();
             MemoPosition p;
             p.firstLine = m->firstVisibleLine();
-            p.selStart = c.selectionStart();
-            p.selLength = c.selectionEnd() - c.selectionStart();
+            p.selStart = m->memoSelectionStart();
+            p.selLength = m->memoSelectionEnd() - p.selStart;
             mpStore->setPosition(i, p);
         }
     }
@@ -108,11 +107,7 @@ void TfrmMemo::memoPositionChanged(int i)
     if (!m || !m->isFilled())
         return;  // filling applies the store's position
     const MemoPosition p = mpStore->position(i);
-    QTextCursor c(m->document());
-    const int last = m->document()->characterCount() - 1;
-    c.setPosition(qBound(0, p.selStart, last));
-    c.setPosition(qBound(0, p.selStart + p.selLength, last), QTextCursor::KeepAnchor);
-    m->setTextCursor(c);
+    m->setMemoSelection(p.selStart, p.selStart + p.selLength);
     m->setFirstVisibleLine(p.firstLine);
 }
 
@@ -382,7 +377,7 @@ void TfrmMemo::InsertTextAtCaret(const QString &s)
     if (!m || m->isReadOnly())
         return;
     QTextCursor c = m->textCursor();
-    c.insertText(s);
+    m->insertMemoText(c, s);
     m->setTextCursor(c);
     m->setFocus();
 }
@@ -396,12 +391,14 @@ void TfrmMemo::InsertTextAtEnd(const QString &s)
     const int n = doc->characterCount() - 1;  // without the document's closing separator
     QString tail;
     if (n > 0) {
-        const QChar last = doc->characterAt(n - 1);
-        tail = (last == QChar(0x2029) || last == QChar(0x2028)) ? QStringLiteral("\n") : QString(last);
+        // (The document's last character may be the break before an empty last chunk.)
+        const QChar last = m->hasSoftBreaks() ? m->memoText().back() : doc->characterAt(n - 1);
+        tail = (last == QChar(0x2029) || last == QChar(0x2028) || last == u'\n') ? QStringLiteral("\n")
+                                                                                  : QString(last);
     }
     QTextCursor c(doc);
     c.movePosition(QTextCursor::End);
-    c.insertText(EndInsertionText(tail, s));
+    m->insertMemoText(c, EndInsertionText(tail, s));
     c.movePosition(QTextCursor::End);
     m->setTextCursor(c);
     m->setFocus();
@@ -488,7 +485,7 @@ void TfrmMemo::OpenUrl()
     TMemoEdit *m = currentMemoEdit();
     if (!m)
         return;
-    const QString url = UrlToOpen(selectionOf(m), m->textCursor().block().text());
+    const QString url = UrlToOpen(selectionOf(m), m->caretMemoLine());
     if (url.isEmpty()) {
         mSeams.boxes->info(NoSelectionMessage());
         return;
@@ -529,7 +526,7 @@ void TfrmMemo::SearchNextClick()
     // editor shows nothing yet is searched all the same.
     memoSyncToStore();
     TMemoEdit *m = currentMemoEdit();
-    const int caret = m ? m->textCursor().selectionStart() : 0;
+    const int caret = m ? m->memoSelectionStart() : 0;
     const std::optional<SearchHit> hit = mpSearch->FindNext(
         [this](int i) { return mpStore->text(i); }, CurrentMemo(), caret, ShowMemoCount());
     if (!hit) {
@@ -549,11 +546,7 @@ void TfrmMemo::selectSearchHit(const SearchHit &hit)
     TMemoEdit *m = memo(hit.memo);
     if (!m)
         return;
-    QTextCursor c(m->document());
-    const int last = m->document()->characterCount() - 1;
-    c.setPosition(qBound(0, hit.start, last));
-    c.setPosition(qBound(0, hit.start + hit.length, last), QTextCursor::KeepAnchor);
-    m->setTextCursor(c);
+    m->setMemoSelection(hit.start, hit.start + hit.length);
     m->ensureCursorVisible();
     m->setFocus();
 }

@@ -153,6 +153,8 @@ private Q_SLOTS:
     void hiddenStartKeepsPositions();
     void shownStartKeepsPositions_data();
     void shownStartKeepsPositions();
+    void longLineMemoKeepsPositions_data();
+    void longLineMemoKeepsPositions();
     void contextMenu();
     void multiRowTabs_data();
     void multiRowTabs();
@@ -618,6 +620,65 @@ void TestMainWindow::shownStartKeepsPositions()
     QCOMPARE(m->textCursor().selectionStart(), 8);
     QCOMPARE(m->textCursor().selectionEnd(), 12);
     QTRY_COMPARE(m->verticalScrollBar()->isVisible(), bar);
+}
+
+// A memo with a line of 100,000 characters (shown in chunks): the stored line, selection and
+// caret come up where they were, are stored again as the same numbers, the file is not written
+// while nothing changed, and a typed key lands in the file exactly where the caret was.
+void TestMainWindow::longLineMemoKeepsPositions_data()
+{
+    QTest::addColumn<int>("storedTop");
+    QTest::addColumn<int>("selStart");  // in the stored units: CR LF counts two
+    QTest::addColumn<int>("selLength");
+    const int hugeStart = 5;  // after "top\r\n"
+    const int afterHuge = hugeStart + 100000 + 2;
+    QTest::newRow("selection inside the long line") << 1 << hugeStart + 70001 << 3000;
+    QTest::newRow("selection from above into the long line") << 0 << 2 << 1500;
+    QTest::newRow("caret below the long line, scrolled there") << 20 << afterHuge + 3 * 9 + 4 << 0;
+    QTest::newRow("caret at a chunk's end") << 1 << hugeStart + 512 << 0;
+}
+
+void TestMainWindow::longLineMemoKeepsPositions()
+{
+    QFETCH(int, storedTop);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    Fixture fx;
+    QString line;
+    while (line.size() < 100000)
+        line += QStringLiteral("長い一行 text\u00a0");
+    line.truncate(100000);
+    QString text = QStringLiteral("top\r\n") + line + QStringLiteral("\r\n");
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("line %1\r\n").arg(i, 2, 10, QLatin1Char('0'));
+    const QByteArray bom("\xEF\xBB\xBF");
+    fx.writeMemo(1, bom + text.toUtf8());
+    WriteSettingInteger(REG_ShowZettoCount, 3);
+    WriteSettingInteger(REG_ZettoActiveTab, 1);
+    WriteSettingInteger(REG_MemoScrollPos + 1, storedTop);
+    WriteSettingInteger(REG_MemoSelStart + 1, selStart);
+    WriteSettingInteger(REG_MemoSelLength + 1, selLength);
+    TfrmMemo *w = fx.create();
+    w->resize(600, 400);
+    QVERIFY(fx.showActive());
+    auto *m = qobject_cast<TMemoEdit *>(w->memoTabs()->widget(1));
+    QTRY_VERIFY(m->isFilled());
+    QVERIFY(m->hasSoftBreaks());
+    QTRY_COMPARE(m->firstVisibleLine(), storedTop);
+    const int crlfBefore = int(QStringView(text).left(selStart).count(QStringLiteral("\r\n")));
+    QCOMPARE(m->memoSelectionStart(), selStart - crlfBefore);
+    QCOMPARE(m->selectedMemoText(), text.mid(selStart, selLength).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    w->AutoSaveMemos();
+    QCOMPARE(ReadSettingInteger(REG_MemoScrollPos + 1), storedTop);
+    QCOMPARE(ReadSettingInteger(REG_MemoSelStart + 1), selStart);
+    QCOMPARE(ReadSettingInteger(REG_MemoSelLength + 1), selLength);
+    QCOMPARE(fx.readMemo(1), bom + text.toUtf8());
+
+    QTest::keyClick(m, Qt::Key_X);
+    w->SaveMemos(kMemoSlots);
+    const QString edited = text.left(selStart) + u'x' + text.mid(selStart + selLength);
+    QCOMPARE(fx.readMemo(1), bom + edited.toUtf8());
 }
 
 void TestMainWindow::contextMenu()

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include "memo/LongLines.h"
 #include "memo/MemoStore.h"
 #include "memo/TMemoEdit.h"
 #include "memo/ZTMainShared.h"
@@ -16,6 +17,10 @@
 using namespace zt;
 
 namespace {
+
+// A line above the split length is shown in chunks, each of them short: the lines here stay
+// below it, where the editor draws the caret's long line itself.
+const int kBelowSplit = int(LongLines::kSplitAbove) - 96;
 
 QString longLine(int chars)
 {
@@ -70,7 +75,7 @@ void TestMemoEditLongLine::drawsAsQtDoes_data()
     QTest::addColumn<int>("anchor");       // -1: no selection
     QTest::addColumn<int>("scrollX");      // horizontal scroll, pixels
     QTest::addColumn<bool>("highlight");   // an extra selection, as a find highlight
-    const QString line = longLine(6000);
+    const QString line = longLine(kBelowSplit);
     const QString around = QStringLiteral("上の行\n") + line + QStringLiteral("\n下の行 short\nもう一行");
     QTest::newRow("caret at start") << line << 0 << -1 << 0 << false;
     QTest::newRow("caret at end, scrolled to it") << line << int(line.size()) << -1 << 100000 << false;
@@ -129,7 +134,7 @@ void TestMemoEditLongLine::blinkRepaintsOnlyTheCaret()
     if (QGuiApplication::styleHints()->cursorFlashTime() < 2)
         QSKIP("the caret does not blink on this platform");
     TMemoEdit e;
-    setUp(e, longLine(50000));
+    setUp(e, longLine(kBelowSplit));
     e.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
     e.activateWindow();
@@ -160,7 +165,7 @@ void TestMemoEditLongLine::blinkRepaintsOnlyTheCaret()
 void TestMemoEditLongLine::shortLineLeftToQt()
 {
     TMemoEdit e;
-    setUp(e, QStringLiteral("短い行\n") + longLine(5000));
+    setUp(e, QStringLiteral("短い行\n") + longLine(kBelowSplit));
     e.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
     QVERIFY(!e.drawsCaretLine());

@@ -36,6 +36,7 @@
 #include "memo/MemoFontBar.h"
 #include "memo/MemoCommands.h"
 #include "memo/RefPane.h"
+#include "memo/TabPage.h"
 #include "memo/TextSearch.h"
 #include "memo/ZTMainIcons.h"
 #include "memo/ZTMainTabs.h"
@@ -243,23 +244,11 @@ void TfrmMemo::BuildMemoArea()
     tabBox->addWidget(mpTabRows, 0);
     tabBox->addWidget(PageControl2, 1);
     PageControl2->setUsesScrollButtons(true);
-    const QList<QKeyCombination> commandKeys = {
-        QKeyCombination(Qt::ControlModifier, Qt::Key_K), QKeyCombination(Qt::ControlModifier, Qt::Key_L),
-        QKeyCombination(Qt::ControlModifier, Qt::Key_S), QKeyCombination(Qt::ControlModifier, Qt::Key_F),
-        QKeyCombination(Qt::NoModifier, Qt::Key_F3)};
+    // One page per memo; its editor is built when the page is first shown or a command needs it.
     for (int i = 0; i < kMemoSlots; ++i) {
-        auto *m = new TMemoEdit(PageControl2);
-        m->setObjectName(QStringLiteral("Memo%1").arg(i + 1));
-        m->setCommandKeys(commandKeys);
-        m->setFont(FontFromSpec(MemoStore::defaultMemoFont()));
-        m->setWordWrap(false);
-        m->setFiller([this, i] { fillMemo(i); });
-        connect(m, &TMemoEdit::commandKey, this, &TfrmMemo::memoCommandKey);
-        connect(m, &QWidget::customContextMenuRequested, this, [this, m](const QPoint &p) {
-            mnuMemo->popup(m->viewport()->mapToGlobal(p));
-        });
-        mMemo[i] = m;
-        PageControl2->addTab(m, QString());
+        auto *page = new TTabPage([this, i](TTabPage *p) { return buildMemoEditor(i, p); }, PageControl2);
+        mMemoPage[i] = page;
+        PageControl2->addTab(page, QString());
     }
     connect(PageControl2, &QTabWidget::currentChanged, this, &TfrmMemo::PageControl2Change);
     connect(PageControl2, &QTabWidget::currentChanged, mpTabRows, [this] { mpTabRows->update(); });
@@ -344,6 +333,9 @@ void TfrmMemo::FormCreate()
     InitCalendarDiary();       // 20
     WatchDataFiles();          // 21
     mpCalendarPane->ShowCalendarNotices();
+    // The shown memo's editor is there before the window is laid out for its first showing (the
+    // other memos' are built when they are first needed).
+    memoEditor(CurrentMemo());
     mbCreated = true;
 }
 
@@ -392,7 +384,7 @@ void TfrmMemo::InstallAppMessage()
 
 void TfrmMemo::BuildEditorTables()
 {
-    // The editors themselves exist since the window was built; the current memo starts at 0.
+    // Each editor is built when its memo is first shown or needed; the current memo starts at 0.
     mpStore->setCurrentMemo(0);
 }
 

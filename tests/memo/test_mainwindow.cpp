@@ -611,7 +611,8 @@ void TestMainWindow::shownStartKeepsPositions()
     TfrmMemo *w = fx.create();
     w->resize(600, 400);
     QVERIFY(fx.showActive());
-    const auto *m = qobject_cast<TMemoEdit *>(w->memoTabs()->widget(1));
+    const TMemoEdit *m = w->builtMemo(1);
+    QVERIFY(m);
     QTRY_VERIFY(m->isFilled());
     QCOMPARE(m->document()->blockCount(), lines + 1);
     QTRY_COMPARE(m->verticalScrollBar()->value(), top);
@@ -758,7 +759,7 @@ void TestMainWindow::closeRequest_data()
     QTest::newRow("end of session") << false << true << true;
 }
 
-// Only the memo on screen is laid out at start; the others wait in the store, are written by no
+// Only the memo on screen has an editor at start; the others wait in the store, are written by no
 // save while unchanged, and show the same text once their tab is chosen.
 void TestMainWindow::editorsFilledWhenSeen()
 {
@@ -770,21 +771,26 @@ void TestMainWindow::editorsFilledWhenSeen()
     WriteSettingInteger(REG_ZettoActiveTab, 1);
     TfrmMemo *w = fx.create();
     QVERIFY(fx.showActive());
-    const auto editor = [w](int i) { return qobject_cast<TMemoEdit *>(w->memoTabs()->widget(i)); };
-    QVERIFY(editor(1)->isFilled());
-    QVERIFY(!editor(0)->isFilled());
-    QVERIFY(!editor(2)->isFilled());
-    QCOMPARE(editor(0)->document()->characterCount(), 1);
+    const auto editor = [w](int i) { return w->builtMemo(i); };
+    QVERIFY(editor(1) && editor(1)->isFilled());
+    for (int i = 0; i < kMemoSlots; ++i) {
+        if (i != 1)
+            QVERIFY2(!editor(i), qPrintable(QString::number(i)));
+    }
+    // The tabs are there all the same.
+    QCOMPARE(w->memoTabs()->count(), kMemoSlots);
+    QVERIFY(w->memoTabs()->isTabVisible(2));
+    QVERIFY(!w->memoTabs()->isTabVisible(3));
 
     editor(1)->insertPlainText(QStringLiteral("edited "));
     w->SaveMemos(30);
     QCOMPARE(fx.readMemo(1), QByteArray("edited one"));
     for (int i : {0, 2})
         QCOMPARE(fx.readMemo(i), files[i]);
-    QVERIFY(!editor(0)->isFilled());
+    QVERIFY(!editor(0));
 
     w->SelectMemo(2);
-    QVERIFY(editor(2)->isFilled());
+    QVERIFY(editor(2) && editor(2)->isFilled());
     QCOMPARE(editor(2)->memoText(), QStringLiteral("two\n\n"));
     // A command that asks for a hidden editor gets its text.
     QCOMPARE(w->memo(0)->memoText(), QStringLiteral("zero\nline two\n"));

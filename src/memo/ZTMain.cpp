@@ -311,6 +311,7 @@ void TfrmMemo::BuildStatusBar()
 
 void TfrmMemo::FormCreate()
 {
+    mbCreating = true;
     InitDataFolder();          // 1
     InstallAppDeactivate();    // 2
     StartTimers();             // 3
@@ -336,6 +337,7 @@ void TfrmMemo::FormCreate()
     // The shown memo's editor is there before the window is laid out for its first showing (the
     // other memos' are built when they are first needed).
     memoEditor(CurrentMemo());
+    mbCreating = false;
     mbCreated = true;
 }
 
@@ -668,7 +670,9 @@ void TfrmMemo::ApplyCalendarPane()
         WriteSettingInteger(REG_ShowCalendar, 1);
         mpCalendarPane->show();
         ToolButton3->setToolTip(QStringLiteral("カレンダー非表示"));
-        UpdateDayInfo();
+        // At start-up the day information follows once the schedules are read.
+        if (!mbCreating)
+            UpdateDayInfo();
     } else {
         WriteSettingInteger(REG_ShowCalendar, 0);
         mpCalendarPane->hide();

@@ -306,6 +306,7 @@ private:
     bool mbSelectingTab = false;   // the program selects a tab: not a user's tab change
     int mnStoreCommand = 0;        // a store command with a modal question runs
     bool mbAutoSavePending = false;
+    bool mbCreating = false;       // FormCreate runs
     bool mbCreated = false;
 };
 

@@ -23,6 +23,7 @@
 #include "calendar/KWCalendarCore.h"
 #include "memo/CalendarPane.h"
 #include "memo/ZTMain.h"
+#include "memo/ZTMainIcons.h"
 #include "memo/ZTMainShared.h"
 #include "memo/ZTSearch.h"
 #include "memo/ZTMainTray.h"
@@ -493,7 +494,10 @@ QIcon programIcon()
     QIcon own;
     for (int size : {16, 22, 24, 32, 48, 64, 128})
         own.addFile(QStringLiteral(":/icons/%1/io.github.zetto.Zetto.png").arg(size), QSize(size, size));
-    return QIcon::fromTheme(QStringLiteral("io.github.zetto.Zetto"), own);
+    const QString name = QStringLiteral("io.github.zetto.Zetto");
+    if (ThemeSurelyLacksIcon(name))
+        return own;
+    return QIcon::fromTheme(name, own);
 }
 
 // A later start asked for the window: shown from the tray or the task bar, raised and given the

@@ -76,6 +76,15 @@ QStringList fallbackNames(const QString &name)
 
 IconThemeCaches::IconThemeCaches(const IconThemePlaces &places) : mPlaces(places)
 {
+    // The fallback folders' files by name without their last suffix, read once.
+    for (const QString &path : places.fallbackPaths) {
+        const QStringList files = QDir(path).entryList(QDir::Files | QDir::System);
+        for (const QString &f : files) {
+            const qsizetype dot = f.lastIndexOf(u'.');
+            if (dot > 0)
+                mLooseFiles.insert(f.left(dot));
+        }
+    }
     if (places.themeName.isEmpty()) {
         mbCovered = false;
         return;
@@ -206,14 +215,9 @@ bool IconThemeCaches::surelyLacks(const QString &iconName) const
             if (cacheHasIcon(c.data, utf8) != 0)
                 return false;
         }
-        // Loose files of that name in the fallback folders, of any kind.
-        for (const QString &path : mPlaces.fallbackPaths) {
-            const QDir dir(path);
-            if (!dir.exists())
-                continue;
-            if (!dir.entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::System).isEmpty())
-                return false;
-        }
+        // A loose file of that name in a fallback folder, of any kind.
+        if (mLooseFiles.contains(name))
+            return false;
     }
     return true;
 }

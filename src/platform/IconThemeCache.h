@@ -7,6 +7,7 @@
 // which then finds it as before.
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +51,7 @@ private:
     IconThemePlaces mPlaces;
     QStringList mThemes;
     QList<Cache> mCaches;
+    QSet<QString> mLooseFiles;
     bool mbCovered = true;
 };
 

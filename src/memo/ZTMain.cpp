@@ -339,6 +339,10 @@ void TfrmMemo::FormCreate()
     memoEditor(CurrentMemo());
     mbCreating = false;
     mbCreated = true;
+    // Shown before the program first waits for events, the window finds the day information just
+    // worked out above; shown later (started hidden), it works it out afresh.
+    mbDayInfoFresh = true;
+    QTimer::singleShot(0, this, [this] { mbDayInfoFresh = false; });
 }
 
 void TfrmMemo::InitDataFolder()
@@ -510,7 +514,10 @@ void TfrmMemo::FormShow()
         m->setFocus();
     mpCalendarPane->ApplyPaneToggles();
     ShowMemoStatus();
-    UpdateDayInfo();
+    if (mbDayInfoFresh)
+        mbDayInfoFresh = false;
+    else
+        UpdateDayInfo();
 }
 
 void TfrmMemo::closeEvent(QCloseEvent *e)

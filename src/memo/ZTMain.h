@@ -308,6 +308,7 @@ private:
     bool mbAutoSavePending = false;
     bool mbCreating = false;       // FormCreate runs
     bool mbCreated = false;
+    bool mbDayInfoFresh = false;   // worked out by FormCreate, no event handled since
 };
 
 }  // namespace zt

@@ -3,7 +3,7 @@
 // With --clock it also shows the time in a label set once a second, the least an idle window
 // with a seconds clock can cost: the yardstick for idle CPU.
 #include <QApplication>
-#include <QLabel>
+#include <QPainter>
 #include <QTime>
 #include <QTimer>
 #include <QMainWindow>
@@ -11,6 +11,32 @@
 #include <QPlainTextEdit>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+
+namespace {
+// A fixed-size face: a new second repaints the face and nothing else.
+class ClockFace : public QWidget {
+public:
+    explicit ClockFace(QWidget *parent) : QWidget(parent)
+    {
+        setFixedSize(fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 8, fontMetrics().height() + 4);
+    }
+    void setText(const QString &s)
+    {
+        text = s;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.drawText(rect(), Qt::AlignCenter, text);
+    }
+
+private:
+    QString text;
+};
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -23,7 +49,7 @@ int main(int argc, char **argv)
     w.setCentralWidget(tabs);
     QTimer tick;
     if (app.arguments().contains(QStringLiteral("--clock"))) {
-        auto *clock = new QLabel(tabs);
+        auto *clock = new ClockFace(tabs);
         tabs->setCornerWidget(clock);
         tick.setTimerType(Qt::CoarseTimer);
         QObject::connect(&tick, &QTimer::timeout, clock, [clock] {

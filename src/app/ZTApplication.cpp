@@ -23,6 +23,7 @@
 #include "calendar/KWCalendarCore.h"
 #include "memo/CalendarPane.h"
 #include "memo/ZTMain.h"
+#include "memo/ZTMainIcons.h"
 #include "memo/ZTMainShared.h"
 #include "memo/ZTSearch.h"
 #include "memo/ZTMainTray.h"
@@ -487,13 +488,21 @@ constexpr int kAskRunningMs = 5000;
 // The installed theme's icon where there is one, else the PNGs built into the program.
 QIcon programIcon()
 {
+    const QString name = QStringLiteral("io.github.zetto.Zetto");
+    if (!ThemeSurelyLacksIcon(name)) {
+        // As QIcon::fromTheme with a fallback: the theme's when it has one with sizes.
+        QIcon themed = QIcon::fromTheme(name);
+        if (!themed.isNull() && !themed.availableSizes().isEmpty())
+            return themed;
+    }
     // Up to 128 pixels: the window manager and the tray are sent every size the icon has, each
     // read and converted before the window maps, and none of them shows 256 pixels (launchers
-    // take the installed icon).
+    // take the installed icon). Read only when the theme has none: each file is decoded as it is
+    // added.
     QIcon own;
     for (int size : {16, 22, 24, 32, 48, 64, 128})
         own.addFile(QStringLiteral(":/icons/%1/io.github.zetto.Zetto.png").arg(size), QSize(size, size));
-    return QIcon::fromTheme(QStringLiteral("io.github.zetto.Zetto"), own);
+    return own;
 }
 
 // A later start asked for the window: shown from the tray or the task bar, raised and given the

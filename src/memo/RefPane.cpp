@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "memo/TMemoEdit.h"
+#include "memo/TabPage.h"
 #include "memo/ZTMainIcons.h"
 #include "memo/ZTMainShared.h"
 
@@ -45,17 +46,11 @@ void TRefPane::BuildPane()
     PageControlRef->setUsesScrollButtons(true);
     PageControlRef->setContextMenuPolicy(Qt::CustomContextMenu);
     box->addWidget(PageControlRef);
+    // A slot's editor is built when a file is first shown in it (most slots never hold one).
     for (int i = 0; i < kRefSlots; ++i) {
-        auto *e = new TMemoEdit(PageControlRef);
-        e->setObjectName(QStringLiteral("RefMemo%1").arg(i + 1));
-        e->setReadOnly(true);
-        e->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        e->setFont(FontFromSpec(MemoStore::defaultMemoFont()));
-        e->setWordWrap(false);
-        connect(e, &QWidget::customContextMenuRequested, this,
-                [this, e](const QPoint &p) { mnuRef->popup(e->viewport()->mapToGlobal(p)); });
-        mRefMemo[i] = e;
-        PageControlRef->addTab(e, RefNumber(i));
+        auto *page = new TTabPage([this, i](TTabPage *p) { return buildEditor(i, p); }, PageControlRef);
+        mRefPage[i] = page;
+        PageControlRef->addTab(page, RefNumber(i));
     }
     connect(PageControlRef, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { mnuRef->popup(PageControlRef->mapToGlobal(p)); });
@@ -83,6 +78,37 @@ void TRefPane::BuildPane()
     }
 }
 
+TMemoEdit *TRefPane::buildEditor(int i, QWidget *page)
+{
+    auto *e = new TMemoEdit(page);
+    e->setObjectName(QStringLiteral("RefMemo%1").arg(i + 1));
+    e->setReadOnly(true);
+    e->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    mRefMemo[i] = e;
+    applyLook(e);
+    e->setWordWrap(mbWordWrap);
+    connect(e, &QWidget::customContextMenuRequested, this,
+            [this, e](const QPoint &p) { mnuRef->popup(e->viewport()->mapToGlobal(p)); });
+    return e;
+}
+
+TMemoEdit *TRefPane::editor(int i) const
+{
+    mRefPage[i]->content();
+    return mRefMemo[i];
+}
+
+void TRefPane::applyLook(TMemoEdit *e) const
+{
+    e->setFont(FontFromSpec(mLookFont));
+    if (!mbLookLoaded)
+        return;  // the palette the editors were made with
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::Base, ColorFromValue(mnLookBack));
+    pal.setColor(QPalette::Text, ColorFromValue(mLookFont.color));
+    e->setPalette(pal);
+}
+
 void TRefPane::BuildTabMenu()
 {
     mnuRef = new QMenu(this);
@@ -98,7 +124,7 @@ void TRefPane::BuildTabMenu()
         const int i = ActiveSlot();
         reload->setEnabled(i >= 0);
         open->setEnabled(i >= 0);
-        copy->setEnabled(i >= 0 && mRefMemo[i]->textCursor().hasSelection());
+        copy->setEnabled(i >= 0 && mRefMemo[i] && mRefMemo[i]->textCursor().hasSelection());
     });
 }
 
@@ -147,23 +173,23 @@ void TRefPane::LoadPaneToggle()
 void TRefPane::ApplyRefLook()
 {
     IMemoSettings &s = mFiles.settings();
-    FontSpec font = MemoStore::defaultMemoFont();
-    s.readFont(REG_EnvFontRef, font);
-    const qint32 back = s.readInteger(REG_EnvRefBackColor);
+    mLookFont = MemoStore::defaultMemoFont();
+    s.readFont(REG_EnvFontRef, mLookFont);
+    mnLookBack = s.readInteger(REG_EnvRefBackColor);
+    mbLookLoaded = true;
     for (TMemoEdit *e : mRefMemo) {
-        e->setFont(FontFromSpec(font));
-        QPalette pal = e->palette();
-        pal.setColor(QPalette::Base, ColorFromValue(back));
-        pal.setColor(QPalette::Text, ColorFromValue(font.color));
-        e->setPalette(pal);
+        if (e)
+            applyLook(e);
     }
 }
 
 void TRefPane::ApplyWordWrap()
 {
-    const bool bWrap = mFiles.settings().readInteger(REG_WordWrapRef) == 1;
-    for (TMemoEdit *e : mRefMemo)
-        e->setWordWrap(bWrap);
+    mbWordWrap = mFiles.settings().readInteger(REG_WordWrapRef) == 1;
+    for (TMemoEdit *e : mRefMemo) {
+        if (e)
+            e->setWordWrap(mbWordWrap);
+    }
 }
 
 // ---- Slots ----
@@ -171,7 +197,7 @@ void TRefPane::ApplyWordWrap()
 void TRefPane::showSlot(int i, const RefFileText &r)
 {
     mTexts[i] = r.text;
-    mRefMemo[i]->setMemoText(r.text);
+    editor(i)->setMemoText(r.text);
     PageControlRef->setTabText(i, RefTabCaption(i, mFiles.path(i)));
     mRefButtons[i]->setToolTip(RefButtonHint(i, mFiles.path(i)));
     mRefButtons[i]->setChecked(true);
@@ -186,7 +212,8 @@ void TRefPane::closeSlot(int i)
     PageControlRef->setTabVisible(i, false);
     PageControlRef->setTabText(i, RefNumber(i));
     mTexts[i].clear();
-    mRefMemo[i]->setMemoText(QString());
+    if (mRefMemo[i])
+        mRefMemo[i]->setMemoText(QString());
 }
 
 bool TRefPane::OpenRefFile(int i)
@@ -289,7 +316,7 @@ void TRefPane::ReloadActive()
         return;
     }
     // The caret and the scroll stay where they were, as far as the new text reaches.
-    TMemoEdit *e = mRefMemo[i];
+    TMemoEdit *e = editor(i);
     const int first = e->firstVisibleLine();
     const qint64 start = MemoStore::editorToStoredOffset(mTexts[i], e->memoSelectionStart());
     const qint64 end = MemoStore::editorToStoredOffset(mTexts[i], e->memoSelectionEnd());
@@ -311,7 +338,7 @@ void TRefPane::OpenActive()
 void TRefPane::CopySelection()
 {
     if (const int i = ActiveSlot(); i >= 0)
-        mRefMemo[i]->copy();
+        editor(i)->copy();
 }
 
 // ---- Positions ----
@@ -321,7 +348,7 @@ void TRefPane::RestoreRefPositions()
     for (int i = 0; i < kRefSlots; ++i) {
         if (!mFiles.isOpen(i))
             continue;
-        applyPosition(mRefMemo[i], mFiles.StoredPosition(i, mTexts[i]));
+        applyPosition(editor(i), mFiles.StoredPosition(i, mTexts[i]));
     }
 }
 
@@ -330,7 +357,7 @@ void TRefPane::SaveRefPositions()
     for (int i = 0; i < kRefSlots; ++i) {
         if (!mFiles.isOpen(i))
             continue;
-        const TMemoEdit *e = mRefMemo[i];
+        const TMemoEdit *e = editor(i);
         MemoPosition p;
         p.firstLine = e->firstVisibleLine();
         p.selStart = e->memoSelectionStart();
@@ -349,7 +376,7 @@ void TRefPane::SaveActiveTab()
 
 TMemoEdit *TRefPane::refMemo(int i) const
 {
-    return (i >= 0 && i < kRefSlots) ? mRefMemo[i] : nullptr;
+    return (i >= 0 && i < kRefSlots) ? editor(i) : nullptr;
 }
 
 QToolButton *TRefPane::refButton(int i) const

@@ -22,6 +22,7 @@ class QToolButton;
 namespace zt {
 
 class TMemoEdit;
+class TTabPage;
 
 class TRefPane : public QWidget {
     Q_OBJECT
@@ -64,7 +65,7 @@ public:
 
     // ---- Widgets and the rules (tests and the host) ----
     RefFileSet &files() { return mFiles; }
-    TMemoEdit *refMemo(int i) const;
+    TMemoEdit *refMemo(int i) const;  // built when it was not yet
     QToolButton *refButton(int i) const;
     QToolButton *paneButton() const { return ToolButton4; }
     QTabWidget *refTabs() const { return PageControlRef; }
@@ -73,6 +74,9 @@ public:
 private:
     void BuildPane();
     void BuildTabMenu();
+    TMemoEdit *buildEditor(int i, QWidget *page);
+    TMemoEdit *editor(int i) const;  // slot i's editor, built when it was not yet
+    void applyLook(TMemoEdit *e) const;
     void showSlot(int i, const RefFileText &r);
     void closeSlot(int i);
 
@@ -84,7 +88,13 @@ private:
     std::array<QString, kRefSlots> mTexts;
 
     QTabWidget *PageControlRef = nullptr;
-    std::array<TMemoEdit *, kRefSlots> mRefMemo{};
+    std::array<TTabPage *, kRefSlots> mRefPage{};
+    std::array<TMemoEdit *, kRefSlots> mRefMemo{};  // null until built
+    // What ApplyRefLook and ApplyWordWrap last read, for editors built later.
+    FontSpec mLookFont = MemoStore::defaultMemoFont();
+    qint32 mnLookBack = 0;
+    bool mbLookLoaded = false;
+    bool mbWordWrap = false;
     QToolButton *ToolButton4 = nullptr;
     std::array<QToolButton *, kRefSlots> mRefButtons{};
     QList<QAction *> mRefButtonActions;

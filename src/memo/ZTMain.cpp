@@ -36,6 +36,7 @@
 #include "memo/MemoFontBar.h"
 #include "memo/MemoCommands.h"
 #include "memo/RefPane.h"
+#include "memo/TabPage.h"
 #include "memo/TextSearch.h"
 #include "memo/ZTMainIcons.h"
 #include "memo/ZTMainTabs.h"
@@ -243,23 +244,11 @@ void TfrmMemo::BuildMemoArea()
     tabBox->addWidget(mpTabRows, 0);
     tabBox->addWidget(PageControl2, 1);
     PageControl2->setUsesScrollButtons(true);
-    const QList<QKeyCombination> commandKeys = {
-        QKeyCombination(Qt::ControlModifier, Qt::Key_K), QKeyCombination(Qt::ControlModifier, Qt::Key_L),
-        QKeyCombination(Qt::ControlModifier, Qt::Key_S), QKeyCombination(Qt::ControlModifier, Qt::Key_F),
-        QKeyCombination(Qt::NoModifier, Qt::Key_F3)};
+    // One page per memo; its editor is built when the page is first shown or a command needs it.
     for (int i = 0; i < kMemoSlots; ++i) {
-        auto *m = new TMemoEdit(PageControl2);
-        m->setObjectName(QStringLiteral("Memo%1").arg(i + 1));
-        m->setCommandKeys(commandKeys);
-        m->setFont(FontFromSpec(MemoStore::defaultMemoFont()));
-        m->setWordWrap(false);
-        m->setFiller([this, i] { fillMemo(i); });
-        connect(m, &TMemoEdit::commandKey, this, &TfrmMemo::memoCommandKey);
-        connect(m, &QWidget::customContextMenuRequested, this, [this, m](const QPoint &p) {
-            mnuMemo->popup(m->viewport()->mapToGlobal(p));
-        });
-        mMemo[i] = m;
-        PageControl2->addTab(m, QString());
+        auto *page = new TTabPage([this, i](TTabPage *p) { return buildMemoEditor(i, p); }, PageControl2);
+        mMemoPage[i] = page;
+        PageControl2->addTab(page, QString());
     }
     connect(PageControl2, &QTabWidget::currentChanged, this, &TfrmMemo::PageControl2Change);
     connect(PageControl2, &QTabWidget::currentChanged, mpTabRows, [this] { mpTabRows->update(); });
@@ -322,6 +311,7 @@ void TfrmMemo::BuildStatusBar()
 
 void TfrmMemo::FormCreate()
 {
+    mbCreating = true;
     InitDataFolder();          // 1
     InstallAppDeactivate();    // 2
     StartTimers();             // 3
@@ -344,7 +334,15 @@ void TfrmMemo::FormCreate()
     InitCalendarDiary();       // 20
     WatchDataFiles();          // 21
     mpCalendarPane->ShowCalendarNotices();
+    // The shown memo's editor is there before the window is laid out for its first showing (the
+    // other memos' are built when they are first needed).
+    memoEditor(CurrentMemo());
+    mbCreating = false;
     mbCreated = true;
+    // Shown before the program first waits for events, the window finds the day information just
+    // worked out above; shown later (started hidden), it works it out afresh.
+    mbDayInfoFresh = true;
+    QTimer::singleShot(0, this, [this] { mbDayInfoFresh = false; });
 }
 
 void TfrmMemo::InitDataFolder()
@@ -392,7 +390,7 @@ void TfrmMemo::InstallAppMessage()
 
 void TfrmMemo::BuildEditorTables()
 {
-    // The editors themselves exist since the window was built; the current memo starts at 0.
+    // Each editor is built when its memo is first shown or needed; the current memo starts at 0.
     mpStore->setCurrentMemo(0);
 }
 
@@ -516,7 +514,10 @@ void TfrmMemo::FormShow()
         m->setFocus();
     mpCalendarPane->ApplyPaneToggles();
     ShowMemoStatus();
-    UpdateDayInfo();
+    if (mbDayInfoFresh)
+        mbDayInfoFresh = false;
+    else
+        UpdateDayInfo();
 }
 
 void TfrmMemo::closeEvent(QCloseEvent *e)
@@ -676,7 +677,9 @@ void TfrmMemo::ApplyCalendarPane()
         WriteSettingInteger(REG_ShowCalendar, 1);
         mpCalendarPane->show();
         ToolButton3->setToolTip(QStringLiteral("カレンダー非表示"));
-        UpdateDayInfo();
+        // At start-up the day information follows once the schedules are read.
+        if (!mbCreating)
+            UpdateDayInfo();
     } else {
         WriteSettingInteger(REG_ShowCalendar, 0);
         mpCalendarPane->hide();

@@ -45,6 +45,7 @@ class TCalendarPane;
 class TClockPanel;
 class TMemoFontBar;
 class TRefPane;
+class TTabPage;
 
 class TfrmMemo : public QMainWindow, private IMemoView {
     Q_OBJECT
@@ -126,7 +127,11 @@ public:
     MemoStore &store() { return *mpStore; }
     int CurrentMemo() const;     // gnCurrentMemo
     int ShowMemoCount() const;   // gnShowMemoCount
+    // The editor of memo i, built and filled from the store when it was not yet.
     TMemoEdit *memo(int i) const;
+    // The editor of memo i as it stands: null while its tab has never been shown and no command
+    // has needed it.
+    TMemoEdit *builtMemo(int i) const;
     TMemoEdit *currentMemoEdit() const;
     void SelectMemo(int i);      // tab change as the user does it
     void AutoSaveMemos();
@@ -222,6 +227,8 @@ private:
     void memoTextChanged(int i) override;
     void memoTextReloaded(int i) override;
     void fillMemo(int i);  // the editor's first filling from the store
+    TMemoEdit *buildMemoEditor(int i, QWidget *page);
+    TMemoEdit *memoEditor(int i) const;  // built, not filled
     void memoLookChanged(int i) override;
     void memoTabNameChanged(int i) override;
     void memoPositionChanged(int i) override;
@@ -262,7 +269,9 @@ private:
     QWidget *pnlMemo = nullptr;
     QTabWidget *PageControl2 = nullptr;
     TMultiRowTabBar *mpTabRows = nullptr;
-    std::array<TMemoEdit *, kMemoSlots> mMemo{};
+    std::array<TTabPage *, kMemoSlots> mMemoPage{};
+    std::array<TMemoEdit *, kMemoSlots> mMemo{};  // null until built
+    int mnMemoTabChars = 4;
     TRefPane *mpRefPane = nullptr;
     QPlainTextEdit *memDayInfo = nullptr;
     TCalendarPane *mpCalendarPane = nullptr;
@@ -297,7 +306,9 @@ private:
     bool mbSelectingTab = false;   // the program selects a tab: not a user's tab change
     int mnStoreCommand = 0;        // a store command with a modal question runs
     bool mbAutoSavePending = false;
+    bool mbCreating = false;       // FormCreate runs
     bool mbCreated = false;
+    bool mbDayInfoFresh = false;   // worked out by FormCreate, no event handled since
 };
 
 }  // namespace zt

@@ -23,7 +23,7 @@ namespace zt {
 
 void TfrmMemo::memoTextReloaded(int i)
 {
-    TMemoEdit *m = (i >= 0 && i < kMemoSlots) ? mMemo[i] : nullptr;
+    TMemoEdit *m = builtMemo(i);
     if (!m || !m->isFilled()) {
         if (m)
             m->setReadOnly(mpStore->isLoadFailed(i));

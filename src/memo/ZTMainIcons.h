@@ -29,6 +29,10 @@ enum class MainIconId {
 
 QIcon MainIcon(MainIconId id);
 
+// True when the desktop's icon theme surely has no icon of this name, told from the theme caches
+// without reading the themes' index files (see platform/IconThemeCache.h); false when it may have.
+bool ThemeSurelyLacksIcon(const QString &sName);
+
 // A flat icon button at the end of a toolbar, never taking the focus from the memo.
 QToolButton *AddToolButton(QToolBar *bar, const QString &name, const QString &hint, const QIcon &icon,
                            bool bCheckable = false);

@@ -20,6 +20,9 @@
 #include "memo/MemoCommands.h"
 #include "memo/ZTMainIcons.h"
 #include "platform/FontFallback.h"
+#include "platform/IconThemeCache.h"
+
+#include <memory>
 
 namespace zt {
 
@@ -387,6 +390,31 @@ QIcon drawnIcon(Painter paint)
 
 }  // namespace
 
+bool ThemeSurelyLacksIcon(const QString &sName)
+{
+    // A desktop whose platform theme brings an icon engine of its own may look in places of its
+    // own: its lookups are left to it.
+    static const bool bOwnEngine = [] {
+        const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toUpper();
+        return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME") || desktop.contains(QStringLiteral("KDE"))
+            || desktop.contains(QStringLiteral("LXQT")) || desktop.contains(QStringLiteral("RAZOR"))
+            || desktop.contains(QStringLiteral("TRINITY"));
+    }();
+    if (bOwnEngine)
+        return false;
+    static std::unique_ptr<IconThemeCaches> caches;
+    const QString theme = QIcon::themeName();
+    if (!caches || caches->themes().value(0) != theme) {
+        IconThemePlaces places;
+        places.searchPaths = QIcon::themeSearchPaths();
+        places.themeName = theme;
+        places.fallbackThemeName = QIcon::fallbackThemeName();
+        places.fallbackPaths = QIcon::fallbackSearchPaths();
+        caches = std::make_unique<IconThemeCaches>(places);
+    }
+    return caches->surelyLacks(sName);
+}
+
 QIcon MainIcon(MainIconId id)
 {
     for (const IconDef &d : kIcons) {
@@ -397,7 +425,7 @@ QIcon MainIcon(MainIconId id)
         const QStringList themes =
             QString::fromLatin1(d.themes).split(u',', Qt::SkipEmptyParts);
         for (const QString &t : themes) {
-            if (QIcon::hasThemeIcon(t))
+            if (!ThemeSurelyLacksIcon(t) && QIcon::hasThemeIcon(t))
                 return QIcon::fromTheme(t);
         }
         return drawnIcon(d.paint);

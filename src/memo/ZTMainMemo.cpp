@@ -20,6 +20,7 @@
 
 #include "memo/CalendarPane.h"
 #include "memo/RefPane.h"
+#include "memo/TabPage.h"
 #include "memo/TextSearch.h"
 #include "memo/ZTMainIcons.h"
 #include "memo/ZTMainTabs.h"
@@ -39,10 +40,48 @@ QString selectionOf(const TMemoEdit *m)
 
 // ---- The editors as the store sees them ----
 
+TMemoEdit *TfrmMemo::buildMemoEditor(int i, QWidget *page)
+{
+    static const QList<QKeyCombination> commandKeys = {
+        QKeyCombination(Qt::ControlModifier, Qt::Key_K), QKeyCombination(Qt::ControlModifier, Qt::Key_L),
+        QKeyCombination(Qt::ControlModifier, Qt::Key_S), QKeyCombination(Qt::ControlModifier, Qt::Key_F),
+        QKeyCombination(Qt::NoModifier, Qt::Key_F3)};
+    auto *m = new TMemoEdit(page);
+    m->setObjectName(QStringLiteral("Memo%1").arg(i + 1));
+    m->setCommandKeys(commandKeys);
+    mMemo[i] = m;
+    // Everything the window has applied to its editors so far, as if this one had been there.
+    memoLookChanged(i);
+    m->setWordWrap(gbWordWrapMemo);
+    m->SetTabStops(mnMemoTabChars);
+    m->setReadOnly(mpStore->isLoadFailed(i));
+    m->setFiller([this, i] { fillMemo(i); });
+    connect(m, &TMemoEdit::commandKey, this, &TfrmMemo::memoCommandKey);
+    connect(m, &QWidget::customContextMenuRequested, this, [this, m](const QPoint &p) {
+        mnuMemo->popup(m->viewport()->mapToGlobal(p));
+    });
+    return m;
+}
+
+TMemoEdit *TfrmMemo::memoEditor(int i) const
+{
+    if (i < 0 || i >= kMemoSlots)
+        return nullptr;
+    mMemoPage[i]->content();
+    return mMemo[i];
+}
+
+TMemoEdit *TfrmMemo::builtMemo(int i) const
+{
+    return (i >= 0 && i < kMemoSlots) ? mMemo[i] : nullptr;
+}
+
 void TfrmMemo::memoSyncToStore()
 {
     for (int i = 0; i < kMemoSlots; ++i) {
         TMemoEdit *m = mMemo[i];
+        if (!m)
+            continue;  // never built: the store holds its text and position
         if (m->takeDirty())
             mpStore->setText(i, m->memoText());
         // An editor that was never on screen has no scroll position of its own yet: the store
@@ -62,6 +101,8 @@ void TfrmMemo::memoTextChanged(int i)
     if (i < 0 || i >= kMemoSlots)
         return;
     TMemoEdit *m = mMemo[i];
+    if (!m)
+        return;  // built with the store's state
     // A file that exists but could not be read is never written over: its memo stays read-only
     // until it loads.
     m->setReadOnly(mpStore->isLoadFailed(i));
@@ -145,11 +186,11 @@ int TfrmMemo::ShowMemoCount() const { return mpStore->showMemoCount(); }
 
 TMemoEdit *TfrmMemo::memo(int i) const
 {
-    if (i < 0 || i >= kMemoSlots)
-        return nullptr;
+    TMemoEdit *m = memoEditor(i);
     // Whoever asks for the editor works on its text.
-    mMemo[i]->ensureFilled();
-    return mMemo[i];
+    if (m)
+        m->ensureFilled();
+    return m;
 }
 
 TMemoEdit *TfrmMemo::currentMemoEdit() const { return memo(CurrentMemo()); }
@@ -162,7 +203,7 @@ void TfrmMemo::SelectMemo(int i)
                               && qobject_cast<TMemoEdit *>(QApplication::focusWidget());
     PageControl2->setCurrentIndex(i);
     if (bFocusInMemo)
-        mMemo[i]->setFocus();
+        memoEditor(i)->setFocus();
 }
 
 void TfrmMemo::PageControl2Change(int nIndex)
@@ -568,8 +609,10 @@ void TfrmMemo::RenameTab()
 void TfrmMemo::ApplyWordWrap()
 {
     gbWordWrapMemo = ReadSettingInteger(REG_WordWrapMemo) == 1;
-    for (TMemoEdit *m : mMemo)
-        m->setWordWrap(gbWordWrapMemo);
+    for (TMemoEdit *m : mMemo) {
+        if (m)
+            m->setWordWrap(gbWordWrapMemo);
+    }
     mpRefPane->ApplyWordWrap();
 }
 
@@ -581,8 +624,11 @@ void TfrmMemo::ShowMemoStatus()
 
 void TfrmMemo::SetTabStops(int nChars)
 {
-    for (TMemoEdit *m : mMemo)
-        m->SetTabStops(nChars);
+    mnMemoTabChars = nChars;
+    for (TMemoEdit *m : mMemo) {
+        if (m)
+            m->SetTabStops(nChars);
+    }
 }
 
 }  // namespace zt

@@ -130,6 +130,8 @@ class TestMainWindow : public QObject {
 
 private Q_SLOTS:
     void editorsFilledWhenSeen();
+    void neverShownMemos_data();
+    void neverShownMemos();
     void dataFolderChanges_data();
     void dataFolderChanges();
     void keyActions_data();
@@ -613,7 +615,8 @@ void TestMainWindow::shownStartKeepsPositions()
     TfrmMemo *w = fx.create();
     w->resize(600, 400);
     QVERIFY(fx.showActive());
-    const auto *m = qobject_cast<TMemoEdit *>(w->memoTabs()->widget(1));
+    const TMemoEdit *m = w->builtMemo(1);
+    QVERIFY(m);
     QTRY_VERIFY(m->isFilled());
     QCOMPARE(m->document()->blockCount(), lines + 1);
     QTRY_COMPARE(m->verticalScrollBar()->value(), top);
@@ -819,7 +822,7 @@ void TestMainWindow::closeRequest_data()
     QTest::newRow("end of session") << false << true << true;
 }
 
-// Only the memo on screen is laid out at start; the others wait in the store, are written by no
+// Only the memo on screen has an editor at start; the others wait in the store, are written by no
 // save while unchanged, and show the same text once their tab is chosen.
 void TestMainWindow::editorsFilledWhenSeen()
 {
@@ -831,24 +834,93 @@ void TestMainWindow::editorsFilledWhenSeen()
     WriteSettingInteger(REG_ZettoActiveTab, 1);
     TfrmMemo *w = fx.create();
     QVERIFY(fx.showActive());
-    const auto editor = [w](int i) { return qobject_cast<TMemoEdit *>(w->memoTabs()->widget(i)); };
-    QVERIFY(editor(1)->isFilled());
-    QVERIFY(!editor(0)->isFilled());
-    QVERIFY(!editor(2)->isFilled());
-    QCOMPARE(editor(0)->document()->characterCount(), 1);
+    const auto editor = [w](int i) { return w->builtMemo(i); };
+    QVERIFY(editor(1) && editor(1)->isFilled());
+    for (int i = 0; i < kMemoSlots; ++i) {
+        if (i != 1)
+            QVERIFY2(!editor(i), qPrintable(QString::number(i)));
+    }
+    // The tabs are there all the same.
+    QCOMPARE(w->memoTabs()->count(), kMemoSlots);
+    QVERIFY(w->memoTabs()->isTabVisible(2));
+    QVERIFY(!w->memoTabs()->isTabVisible(3));
 
     editor(1)->insertPlainText(QStringLiteral("edited "));
     w->SaveMemos(30);
     QCOMPARE(fx.readMemo(1), QByteArray("edited one"));
     for (int i : {0, 2})
         QCOMPARE(fx.readMemo(i), files[i]);
-    QVERIFY(!editor(0)->isFilled());
+    QVERIFY(!editor(0));
 
     w->SelectMemo(2);
-    QVERIFY(editor(2)->isFilled());
+    QVERIFY(editor(2) && editor(2)->isFilled());
     QCOMPARE(editor(2)->memoText(), QStringLiteral("two\n\n"));
     // A command that asks for a hidden editor gets its text.
     QCOMPARE(w->memo(0)->memoText(), QStringLiteral("zero\nline two\n"));
+}
+
+void TestMainWindow::neverShownMemos_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("typed into once built, then saved") << "type";
+    QTest::newRow("a font set before it was built") << "font";
+    QTest::newRow("changed on disk before it was built") << "outside";
+    QTest::newRow("the shown memo moved past it") << "move";
+}
+
+// What happens to a memo whose editor was never built reaches the editor once it is: the store
+// holds its text, look and file in the meantime, and an edit in the late editor is saved.
+void TestMainWindow::neverShownMemos()
+{
+    QFETCH(QString, action);
+    Fixture fx;
+    const QList<QByteArray> files{"zero\r\n", "one\r\n", "two\r\n"};
+    for (int i = 0; i < files.size(); ++i)
+        fx.writeMemo(i, files[i]);
+    WriteSettingInteger(REG_ShowZettoCount, 3);
+    TfrmMemo *w = fx.create();
+    QVERIFY(fx.showActive());
+    QVERIFY(!w->builtMemo(2));
+    if (action == QLatin1String("type")) {
+        w->SelectMemo(2);
+        TMemoEdit *m = w->builtMemo(2);
+        QVERIFY(m);
+        QTRY_VERIFY(m->isFilled());
+        m->setFocus();
+        QTest::keyClicks(m, QStringLiteral("new "));
+        w->SaveMemos(30);
+        QCOMPARE(fx.readMemo(2), QByteArray("new two\r\n"));
+        QCOMPARE(fx.readMemo(1), files[1]);
+    } else if (action == QLatin1String("font")) {
+        FontSpec f = MemoStore::defaultMemoFont();
+        f.size = 21;
+        f.color = 0x0000FF;
+        w->store().setFont(2, f);
+        w->store().setBackColor(2, 0x00FFFF);
+        QVERIFY(!w->builtMemo(2));
+        TMemoEdit *m = w->memo(2);
+        QCOMPARE(m->font().pointSize(), 21);
+        QCOMPARE(m->palette().color(QPalette::Text), QColor(Qt::red));
+        QCOMPARE(m->palette().color(QPalette::Base), QColor(Qt::yellow));
+        // The other memos keep theirs.
+        QCOMPARE(w->memo(1)->font().pointSize(), MemoStore::defaultMemoFont().size);
+    } else if (action == QLatin1String("outside")) {
+        fx.writeMemo(2, "changed elsewhere\r\n");
+        w->CheckOutsideChanges();
+        QVERIFY(!w->builtMemo(2));
+        w->SelectMemo(2);
+        QTRY_COMPARE(w->builtMemo(2)->memoText(), QStringLiteral("changed elsewhere\n"));
+        QVERIFY(!w->builtMemo(2)->isReadOnly());
+    } else {
+        w->MoveMemo(0, 2);
+        QCOMPARE(w->CurrentMemo(), 2);
+        QCOMPARE(w->memo(0)->memoText(), QStringLiteral("one\n"));
+        QCOMPARE(w->memo(1)->memoText(), QStringLiteral("two\n"));
+        QCOMPARE(w->memo(2)->memoText(), QStringLiteral("zero\n"));
+        w->SaveMemos(30);
+        QCOMPARE(fx.readMemo(0), files[1]);
+        QCOMPARE(fx.readMemo(2), files[0]);
+    }
 }
 
 void TestMainWindow::dataFolderChanges_data()

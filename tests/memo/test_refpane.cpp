@@ -83,6 +83,8 @@ private Q_SLOTS:
     void openAsFileUrl();
     void paneToggleKeepsSlots();
     void positionsSaved();
+    void lookReachesLateEditors_data();
+    void lookReachesLateEditors();
 };
 
 void TestRefPane::slotButton_data()
@@ -340,4 +342,41 @@ void TestRefPane::positionsSaved()
 }
 
 QTEST_MAIN(TestRefPane)
+
+void TestRefPane::lookReachesLateEditors_data()
+{
+    QTest::addColumn<bool>("wrap");
+    QTest::newRow("wrapped") << true;
+    QTest::newRow("not wrapped") << false;
+}
+
+// A slot's editor is made when a file is first shown in it: the font, colours and wrapping read
+// before then are the ones it shows, and no slot that never held a file has an editor at all.
+void TestRefPane::lookReachesLateEditors()
+{
+    QFETCH(bool, wrap);
+    Fixture fx;
+    FontSpec font = MemoStore::defaultMemoFont();
+    font.size = 19;
+    font.color = 0x0000FF;
+    fx.settings.fonts[REG_EnvFontRef] = font;
+    fx.settings.ints[REG_EnvRefBackColor] = 0x00FFFF;
+    fx.settings.ints[REG_WordWrapRef] = wrap ? 1 : 0;
+    TRefPane *p = fx.create();
+    p->ApplyRefLook();
+    p->ApplyWordWrap();
+    QVERIFY(p->findChildren<TMemoEdit *>().isEmpty());
+    fx.openFile(3, QStringLiteral("a.txt"), "text\r\n");
+    const QList<TMemoEdit *> built = p->findChildren<TMemoEdit *>();
+    QCOMPARE(built.size(), 1);
+    TMemoEdit *e = p->refMemo(3);
+    QCOMPARE(built.first(), e);
+    QCOMPARE(e->memoText(), QStringLiteral("text\n"));
+    QCOMPARE(e->font().pointSize(), 19);
+    QCOMPARE(e->palette().color(QPalette::Text), QColor(Qt::red));
+    QCOMPARE(e->palette().color(QPalette::Base), QColor(Qt::yellow));
+    QCOMPARE(e->lineWrapMode(), wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    QVERIFY(e->isReadOnly());
+}
+
 #include "test_refpane.moc"

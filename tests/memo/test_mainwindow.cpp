@@ -664,7 +664,8 @@ void TestMainWindow::longLineMemoKeepsPositions()
     TfrmMemo *w = fx.create();
     w->resize(600, 400);
     QVERIFY(fx.showActive());
-    auto *m = qobject_cast<TMemoEdit *>(w->memoTabs()->widget(1));
+    TMemoEdit *m = w->builtMemo(1);
+    QVERIFY(m);
     QTRY_VERIFY(m->isFilled());
     QVERIFY(m->hasSoftBreaks());
     QTRY_COMPARE(m->firstVisibleLine(), storedTop);

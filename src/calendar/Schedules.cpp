@@ -541,6 +541,8 @@ void ScheduleStore::BuildAlarms(MonthTable &t) const
     }
     std::stable_sort(t.alarms.begin(), t.alarms.end(),
                      [](const MinuteEntry &a, const MinuteEntry &b) { return a.key < b.key; });
+    // Kept for as long as the month is: no room left over from growing (up to as much again).
+    t.alarms.shrink_to_fit();
     if (!t.bEntries)
         KeepEntries(t);
     t.bAlarms = true;

@@ -269,6 +269,8 @@ void RunTimeLog::settleTick(qint64 day)
     // them, and anything else parses the bytes again.
     mIni = IniFile();
     mbParsed = false;
+    // The bytes were composed by appending: no room left over from growing.
+    mStamp.bytes.squeeze();
 }
 
 QString RunTimeLog::sectionOf(qint64 day)

@@ -8,6 +8,7 @@
 #include "memo/MemoCommands.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/HeapTrim.h"
 
 namespace zt {
 
@@ -21,6 +22,9 @@ bool ProgramMemoSettings::writeString(int nNo, const QString &s) { return WriteS
 bool ProgramMemoSettings::writeFont(int nNo, const FontSpec &font) { return WriteSettingFont(nNo, font); }
 
 namespace {
+
+// Bytes let go at once that are worth giving back to the system.
+constexpr qsizetype kHandBackAfterBytes = 256 * 1024;
 
 int clampCount(qint32 n) { return n < 1 ? 1 : (n > kMemoSlots ? kMemoSlots : int(n)); }
 
@@ -425,11 +429,14 @@ bool MemoStore::takeBytes(Slot &s, const KnownFile &file, bool letGo)
     return d.hadInvalidBytes;
 }
 
-void MemoStore::letGoIfUnused(Slot &s)
+qsizetype MemoStore::letGoIfUnused(Slot &s)
 {
     // The position is worked out in the text as read, so the bytes stay until it is.
-    if (!s.held && !s.handedOut && !s.posPending && s.state == MemoFileState::Loaded)
-        s.file.release();
+    if (s.held || s.handedOut || s.posPending || s.state != MemoFileState::Loaded || s.file.released)
+        return 0;
+    const qsizetype size = s.file.bytes.size();
+    s.file.release();
+    return size;
 }
 
 void MemoStore::takeIn(int i, const QByteArray &bytes)
@@ -755,6 +762,7 @@ bool MemoStore::FileBytes(int i, QByteArray *bytes)
 void MemoStore::SaveMemoPositions()
 {
     sync();
+    qsizetype letGo = 0;
     for (int i = 0; i < kMemoSlots; ++i) {
         Slot &s = m_slots[i];
         resolvePosition(s);
@@ -774,7 +782,7 @@ void MemoStore::SaveMemoPositions()
             selStart = s.convertedStart;
             selEnd = selStart + s.convertedLength;
         }
-        letGoIfUnused(s);
+        letGo += letGoIfUnused(s);
         const qint32 values[3] = {qMax(0, s.pos.firstLine), selStart, selEnd - selStart};
         qint32 *stored[3] = {&s.storedFirstLine, &s.storedSelStart, &s.storedSelLength};
         const int ids[3] = {REG_MemoScrollPos + i, REG_MemoSelStart + i, REG_MemoSelLength + i};
@@ -785,6 +793,10 @@ void MemoStore::SaveMemoPositions()
                 *stored[k] = values[k];
         }
     }
+    // Memos whose restored position waited for this let their bytes go only now, long after
+    // start-up's own hand-back: megabytes of holes would stay resident all day.
+    if (letGo >= kHandBackAfterBytes)
+        handBackFreedHeap();
 }
 
 void MemoStore::RestoreMemoPositions()

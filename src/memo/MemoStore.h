@@ -298,7 +298,8 @@ private:
     static bool takeBytes(Slot &s, const KnownFile &file, bool letGo = true);
     // A memo whose text is not held, not handed out and whose restored position is worked out
     // needs no bytes until its text is asked for.
-    static void letGoIfUnused(Slot &s);
+    // Returns the number of bytes let go.
+    static qsizetype letGoIfUnused(Slot &s);
     void takeIn(int i, const QByteArray &bytes);
     QByteArray slotBytes(const Slot &s, TextEncoding *used) const;
     bool writeSlot(int i);

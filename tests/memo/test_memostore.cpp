@@ -347,10 +347,19 @@ void TestMemoStore::memoReadAgainAtFirstUse()
     QFETCH(QByteArray, copy);
     QFETCH(int, told);
 
+    // A memo with a stored caret is worked out in the text as read first (at the first position
+    // save); the same holds after that.
+    for (const bool storedCaret : {false, true}) {
     Fixture fx;
     fx.put(0, original);
     fx.put(1, "memo 2");
+    if (storedCaret)
+        fx.settings.ints[REG_MemoSelStart] = 2;
     fx.store->LoadMemos();
+    if (storedCaret) {
+        fx.store->SaveMemoPositions();
+        QCOMPARE(fx.settings.ints[REG_MemoSelStart], 2);
+    }
     fx.boxes.shown.clear();
 
     for (const QString &step : event.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
@@ -393,6 +402,7 @@ void TestMemoStore::memoReadAgainAtFirstUse()
     QCOMPARE(fx.store->ReloadChangedMemos(), 0);
     QCOMPARE(fx.store->SaveMemos(kMemoSlots).written, 0);
     QCOMPARE(fx.boxes.shown.size(), told);
+    }
 }
 
 void TestMemoStore::outsideChangeAtLook()

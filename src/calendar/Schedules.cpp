@@ -494,7 +494,6 @@ void ScheduleStore::KeepEntries(MonthTable &t) const
         MonthTable &old = *it->second;
         old.bEntries = old.bAlarms = false;
         old.dayRecs = {};
-        old.starts = {};
         old.alarms = {};
     }
 }
@@ -510,16 +509,6 @@ void ScheduleStore::BuildEntries(MonthTable &t) const
             t.dayRecs[size_t(next[size_t(day - lo)]++)] = rec;
         });
     }
-    t.starts.clear();
-    t.starts.reserve(t.dayRecs.size());
-    for (int i = 0; i < t.nDays; ++i) {
-        for (qint32 k = t.offsets[size_t(i)]; k < t.offsets[size_t(i) + 1]; ++k) {
-            const qint32 rec = t.dayRecs[size_t(k)];
-            t.starts.push_back({(lo + i) * 1440 + mRecords[size_t(rec)].nMinutes, rec});
-        }
-    }
-    std::stable_sort(t.starts.begin(), t.starts.end(),
-                     [](const MinuteEntry &a, const MinuteEntry &b) { return a.key < b.key; });
     if (!t.bAlarms)
         KeepEntries(t);
     t.bEntries = true;
@@ -541,6 +530,8 @@ void ScheduleStore::BuildAlarms(MonthTable &t) const
     }
     std::stable_sort(t.alarms.begin(), t.alarms.end(),
                      [](const MinuteEntry &a, const MinuteEntry &b) { return a.key < b.key; });
+    // Kept for as long as the month is: no room left over from growing (up to as much again).
+    t.alarms.shrink_to_fit();
     if (!t.bEntries)
         KeepEntries(t);
     t.bAlarms = true;
@@ -672,13 +663,25 @@ QString ScheduleStore::GetScheduleName(const QString &sKey, int &nOpen, QString 
     MonthTable *t = key < 0 ? nullptr : MonthOfDay(floorDiv(key, 1440));
     if (t && !t->bEntries && t->offsets[size_t(t->nDays)] > 0)
         BuildEntries(*t);
-    const MinuteEntry *e = t ? findKey(t->starts, key) : nullptr;
-    if (!e) {
+    // The day's entries hold the later line first: the first one starting at the minute wins.
+    // A day holds a few hundred entries at most; a table by start minute would keep every
+    // entry of the month a second time.
+    const LineRecord *found = nullptr;
+    if (t && t->bEntries) {
+        const qint64 day = floorDiv(key, 1440) - t->nFirstDay;
+        const int minute = int(key - floorDiv(key, 1440) * 1440);
+        for (qint32 k = t->offsets[size_t(day)]; k < t->offsets[size_t(day) + 1] && !found; ++k) {
+            const LineRecord &r = mRecords[size_t(t->dayRecs[size_t(k)])];
+            if (r.nMinutes == minute)
+                found = &r;
+        }
+    }
+    if (!found) {
         nOpen = 0;
         sURL.clear();
         return QString();
     }
-    const LineRecord &r = mRecords[size_t(e->rec)];
+    const LineRecord &r = *found;
     nOpen = r.nOpen;
     sURL = r.sURL;
     return r.sName;

@@ -176,14 +176,13 @@ private:
     };
 #pragma pack(pop)
     // One month's answers. The day counts come first (the drawing needs nothing else); the
-    // entries, start minutes and alarm minutes when a question needs them.
+    // entries and alarm minutes when a question needs them.
     struct MonthTable {
         qint32 nFirstDay = 0;                 // Julian day of the 1st
         int nDays = 0;
         std::array<qint32, 33> offsets{};     // day i's entries: [offsets[i], offsets[i + 1])
         bool bEntries = false;
         std::vector<qint32> dayRecs;          // by day, the later line first
-        std::vector<MinuteEntry> starts;      // by start minute, the later line first
         bool bAlarms = false;
         std::vector<MinuteEntry> alarms;      // by alarm minute, the later line first
     };

@@ -8,6 +8,7 @@
 #include "memo/MemoCommands.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/HeapTrim.h"
 
 namespace zt {
 
@@ -21,6 +22,9 @@ bool ProgramMemoSettings::writeString(int nNo, const QString &s) { return WriteS
 bool ProgramMemoSettings::writeFont(int nNo, const FontSpec &font) { return WriteSettingFont(nNo, font); }
 
 namespace {
+
+// Bytes let go at once that are worth giving back to the system.
+constexpr qsizetype kHandBackAfterBytes = 256 * 1024;
 
 int clampCount(qint32 n) { return n < 1 ? 1 : (n > kMemoSlots ? kMemoSlots : int(n)); }
 
@@ -36,15 +40,75 @@ QString unreadableMessage(const QStringList &paths)
 
 QString MemoStore::textOf(const Slot &s)
 {
-    return s.held ? s.text : normalizeLineBreaks(decodeText(s.file.bytes).text);
+    if (s.held)
+        return s.text;
+    if (!s.file.released)
+        return normalizeLineBreaks(decodeText(s.file.bytes).text);
+    // Bytes let go: what the file holds now, without keeping it.
+    bool ok = false, exists = false;
+    const QByteArray now = readFileBytes(s.file.path, &ok, &exists);
+    return ok && exists ? normalizeLineBreaks(decodeText(now).text) : QString();
 }
 
-void MemoStore::hold(Slot &s)
+void MemoStore::hold(Slot &s) const
 {
+    if (s.held)
+        return;
+    fetch(s, false);
     if (s.held)
         return;
     s.text = textOf(s);
     s.held = true;
+}
+
+void MemoStore::fetch(Slot &s, bool takeIn) const
+{
+    if (s.held || !s.file.released)
+        return;
+    bool ok = false, exists = false;
+    const QByteArray now = readFileBytes(s.file.path, &ok, &exists);
+    if (ok && exists && s.file.takeBack(now))
+        return;  // as it was read: kept from now on, since the text has been handed out
+    if (!takeIn) {
+        // An edit comes over a file that is no longer what the store saw. The file stays known by
+        // its size and hash only, so the save that follows finds it changed and keeps that
+        // version beside it; the edit's text is compared with what the file holds now.
+        s.text = ok && exists ? normalizeLineBreaks(decodeText(now).text) : QString();
+        s.held = true;
+        return;
+    }
+    // The memo was never shown nor edited: as a look would, it takes in what is there.
+    if (ok && exists) {
+        KnownFile file;
+        file.path = s.file.path;
+        file.remember(now);
+        if (takeBytes(s, file, false))
+            m_pendingUndecodable << file.path;
+        return;
+    }
+    // Deleted or unreadable before anyone looked: its text is not known any more (the file held
+    // it). A deleted file is not made again for an empty memo; an unreadable one is read-only
+    // until it reads.
+    resolvePosition(s);
+    s.text = QString();
+    s.held = true;
+    if (!exists) {
+        s.file.forget();
+        s.file.known = true;
+        s.state = MemoFileState::Missing;
+        s.goneOutside = true;
+    } else {
+        s.state = MemoFileState::LoadFailed;
+    }
+}
+
+void MemoStore::reportPendingUndecodable()
+{
+    if (m_pendingUndecodable.isEmpty())
+        return;
+    QStringList paths;
+    paths.swap(m_pendingUndecodable);
+    reportUndecodable(paths);
 }
 
 void MemoStore::assignText(Slot &s, const QString &t)
@@ -85,7 +149,18 @@ QString MemoStore::fileName(int i) const { return valid(i) ? m_fileName(i) : QSt
 
 // ---- Slots ----
 
-QString MemoStore::text(int i) const { return valid(i) ? textOf(m_slots[i]) : QString(); }
+QString MemoStore::text(int i) const
+{
+    if (!valid(i))
+        return QString();
+    // Reading a text settles what the store knows of the file; the slot is this store's own.
+    Slot &s = const_cast<Slot &>(m_slots[i]);
+    fetch(s, true);
+    s.handedOut = true;
+    return textOf(s);
+}
+
+QString MemoStore::peekText(int i) const { return valid(i) ? textOf(m_slots[i]) : QString(); }
 
 QString MemoStore::CurrentText(int i)
 {
@@ -326,13 +401,14 @@ bool MemoStore::loadSlot(int i, QString *error, QStringList *undecodable)
         markSaved(s);
         return true;
     }
-    const bool bad = takeBytes(s, file);
+    // The bytes are let go once the restored position is known (RestoreMemoPositions).
+    const bool bad = takeBytes(s, file, false);
     if (bad && undecodable)
         *undecodable << path;
     return true;
 }
 
-bool MemoStore::takeBytes(Slot &s, const KnownFile &file)
+bool MemoStore::takeBytes(Slot &s, const KnownFile &file, bool letGo)
 {
     const DecodedText d = inspectText(file.bytes);
     resolvePosition(s);
@@ -341,13 +417,26 @@ bool MemoStore::takeBytes(Slot &s, const KnownFile &file)
     // would otherwise sit in memory twice, as bytes and as text, though most are never opened).
     s.text = QString();
     s.held = file.bytes.size() <= byteOrderMark(d.encoding).size();  // nothing but a mark: no text
+    s.handedOut = false;
     s.convertedStart = s.convertedLength = -1;
     ++s.revision;
     s.encoding = s.fileEncoding = d.encoding;
     s.state = MemoFileState::Loaded;
     s.goneOutside = false;
     markSaved(s);
+    if (letGo)
+        letGoIfUnused(s);
     return d.hadInvalidBytes;
+}
+
+qsizetype MemoStore::letGoIfUnused(Slot &s)
+{
+    // The position is worked out in the text as read, so the bytes stay until it is.
+    if (s.held || s.handedOut || s.posPending || s.state != MemoFileState::Loaded || s.file.released)
+        return 0;
+    const qsizetype size = s.file.bytes.size();
+    s.file.release();
+    return size;
 }
 
 void MemoStore::takeIn(int i, const QByteArray &bytes)
@@ -372,6 +461,7 @@ QByteArray MemoStore::slotBytes(const Slot &s, TextEncoding *used) const
 
 bool MemoStore::writeSlot(int i)
 {
+    hold(m_slots[i]);
     TextEncoding used = m_slots[i].encoding;
     const QByteArray bytes = slotBytes(m_slots[i], &used);
     return writeBytes(i, bytes, used);
@@ -428,7 +518,7 @@ MemoStore::SlotSave MemoStore::saveSlot(int i)
     }
     TextEncoding used = s.encoding;
     const QByteArray bytes = slotBytes(s, &used);
-    if (s.state == MemoFileState::Loaded && bytes == s.file.bytes) {
+    if (s.state == MemoFileState::Loaded && s.file.holds(bytes)) {
         // Edited back to what the file holds.
         markSaved(s);
         return SlotSave::Nothing;
@@ -484,6 +574,7 @@ void MemoStore::reportUndecodable(const QStringList &paths)
 int MemoStore::ReloadChangedMemos()
 {
     sync();
+    reportPendingUndecodable();
     retryFailedLoads(kMemoSlots);
     int taken = 0;
     for (int i = 0; i < kMemoSlots; ++i) {
@@ -506,7 +597,7 @@ int MemoStore::ReloadChangedMemos()
         bool edited = s.revision != s.savedRevision;
         if (edited && s.state == MemoFileState::Loaded) {
             TextEncoding used = s.encoding;
-            edited = slotBytes(s, &used) != s.file.bytes;
+            edited = !s.file.holds(slotBytes(s, &used));
         }
         if (!edited) {
             takeIn(i, look.bytes);
@@ -579,6 +670,7 @@ MemoStore::SaveResult MemoStore::SaveMemos(int n)
 {
     SaveResult result;
     sync();
+    reportPendingUndecodable();
     n = qBound(0, n, kMemoSlots);
     retryFailedLoads(n);
     if (allEmpty()) {
@@ -650,6 +742,16 @@ bool MemoStore::FileBytes(int i, QByteArray *bytes)
     const Slot &s = m_slots[i];
     if (s.state == MemoFileState::LoadFailed)
         return false;
+    if (!s.held && s.file.released) {
+        // Nobody looked at the memo: it is what its file holds (read, not kept). A file changed
+        // since is the version the memo takes in at its next look; a deleted one leaves it empty.
+        bool ok = false, exists = false;
+        const QByteArray now = readFileBytes(s.file.path, &ok, &exists);
+        if (exists && !ok)
+            return false;
+        *bytes = now;
+        return true;
+    }
     TextEncoding used = s.encoding;
     *bytes = slotBytes(s, &used);
     return true;
@@ -660,6 +762,7 @@ bool MemoStore::FileBytes(int i, QByteArray *bytes)
 void MemoStore::SaveMemoPositions()
 {
     sync();
+    qsizetype letGo = 0;
     for (int i = 0; i < kMemoSlots; ++i) {
         Slot &s = m_slots[i];
         resolvePosition(s);
@@ -679,6 +782,7 @@ void MemoStore::SaveMemoPositions()
             selStart = s.convertedStart;
             selEnd = selStart + s.convertedLength;
         }
+        letGo += letGoIfUnused(s);
         const qint32 values[3] = {qMax(0, s.pos.firstLine), selStart, selEnd - selStart};
         qint32 *stored[3] = {&s.storedFirstLine, &s.storedSelStart, &s.storedSelLength};
         const int ids[3] = {REG_MemoScrollPos + i, REG_MemoSelStart + i, REG_MemoSelLength + i};
@@ -689,6 +793,10 @@ void MemoStore::SaveMemoPositions()
                 *stored[k] = values[k];
         }
     }
+    // Memos whose restored position waited for this let their bytes go only now, long after
+    // start-up's own hand-back: megabytes of holes would stay resident all day.
+    if (letGo >= kHandBackAfterBytes)
+        handBackFreedHeap();
 }
 
 void MemoStore::RestoreMemoPositions()
@@ -705,6 +813,7 @@ void MemoStore::RestoreMemoPositions()
             s.pos = restoredPosition(s.text, s.storedFirstLine, s.storedSelStart, s.storedSelLength);
         else
             s.posPending = true;
+        letGoIfUnused(s);
         if (m_view)
             m_view->memoPositionChanged(i);
     }
@@ -741,6 +850,7 @@ bool MemoStore::DeleteButtonClick()
     sync();
     const int i = m_current;
     Slot &s = m_slots[i];
+    fetch(s, true);
     bool changed = false;
     if (s.state == MemoFileState::LoadFailed) {
         // Nothing may be written over a file that was never read.
@@ -815,6 +925,7 @@ bool MemoStore::MoveMemo(int nFrom, int nTo)
     sync();
     const int lo = qMin(nFrom, nTo), hi = qMax(nFrom, nTo);
     for (int q = lo; q <= hi; ++q) {
+        fetch(m_slots[q], true);
         if (m_slots[q].state == MemoFileState::LoadFailed) {
             // A moved text would land in a slot that is never written, or a slot whose file was
             // never read would be written over with another memo.

@@ -114,7 +114,12 @@ public:
     QString fileName(int i) const;
 
     // ---- Slots (i outside 0 .. 29: empty / default answers, setters do nothing) ----
+    // The text to show. A memo nobody has looked at keeps no copy of its file in memory; its
+    // first text is read from the file again (a file changed since is taken in, as a look would).
     QString text(int i) const;
+    // The text as it stands now, for a look that shows nothing (a search): a memo nobody has
+    // looked at is read from its file without being kept.
+    QString peekText(int i) const;
     // The text with the editors' unsaved typing taken in first.
     QString CurrentText(int i);
     void setText(int i, const QString &s);  // no file is touched; no memoTextChanged
@@ -244,7 +249,10 @@ private:
     struct Slot {
         // A memo read from its file and not changed since is not held as text: the file's bytes
         // (kept anyway, an edit is laid over them) are decoded again when the text is asked for.
-        // held false means text is empty and the text is exactly the decoded file.bytes.
+        // held false means text is empty and the text is exactly the decoded file.bytes. Until
+        // its text is first asked for, such a memo does not keep the bytes either (file.released):
+        // thirty memos of years of notes would otherwise sit in memory though most are never
+        // opened.
         QString text;
         bool held = true;
         // SaveMemoPositions' stored offsets for pos while the text is not held (it cannot change).
@@ -268,18 +276,30 @@ private:
         // means nothing to write, without encoding or comparing anything.
         quint64 revision = 0, savedRevision = 0;
         bool goneOutside = false;   // deleted by another program: written again only with text
+        bool handedOut = false;     // its text went to the view since the file was last taken in
     };
     enum class SlotSave { Nothing, Written, Failed };
 
     bool valid(int i) const { return i >= 0 && i < kMemoSlots; }
     static QString textOf(const Slot &s);
     static bool textEmpty(const Slot &s) { return s.held && s.text.isEmpty(); }
-    static void hold(Slot &s);           // before file.bytes changes: the text is taken out of them
+    // Before file.bytes changes, or the text is edited: the text is taken out of them.
+    void hold(Slot &s) const;
+    // A memo whose bytes were let go reads its file again. Unchanged, it keeps the bytes from then
+    // on. Changed, missing or unreadable since, an untouched memo takes in what is there as a look
+    // would (takeIn true); for an edit (takeIn false) the bytes are not taken as the base, so
+    // the next save keeps the other version beside the file.
+    void fetch(Slot &s, bool takeIn) const;
     static void resolvePosition(const Slot &s);  // before the text or file changes
-    static void assignText(Slot &s, const QString &t);  // any change counts as an edit
+    void assignText(Slot &s, const QString &t);  // any change counts as an edit
     void sync();
     bool loadSlot(int i, QString *error, QStringList *undecodable = nullptr);
-    bool takeBytes(Slot &s, const KnownFile &file);  // true when it held undecodable bytes
+    // True when it held undecodable bytes. letGo: a memo nobody looks at lets the bytes go.
+    static bool takeBytes(Slot &s, const KnownFile &file, bool letGo = true);
+    // A memo whose text is not held, not handed out and whose restored position is worked out
+    // needs no bytes until its text is asked for.
+    // Returns the number of bytes let go.
+    static qsizetype letGoIfUnused(Slot &s);
     void takeIn(int i, const QByteArray &bytes);
     QByteArray slotBytes(const Slot &s, TextEncoding *used) const;
     bool writeSlot(int i);
@@ -287,7 +307,8 @@ private:
     SlotSave saveSlot(int i);
     void retryFailedLoads(int n);
     bool allEmpty() const;
-    void markSaved(Slot &s) { s.savedRevision = s.revision; }
+    static void markSaved(Slot &s) { s.savedRevision = s.revision; }
+    void reportPendingUndecodable();
     void reportConflicts();
     void reportUndecodable(const QStringList &paths);
     void reportError(const QString &text);
@@ -306,6 +327,9 @@ private:
     bool m_syncing = false;
     QStringList m_conflicts;       // messages of files kept beside the memo, told together
     QStringList m_toldUndecodable;  // files whose undecodable bytes the user has been told about
+    // Files taken in while a text was read (no message can be shown then), told at the next save
+    // or look.
+    mutable QStringList m_pendingUndecodable;
 };
 
 }  // namespace zt

@@ -569,7 +569,7 @@ void TfrmMemo::SearchNextClick()
     TMemoEdit *m = currentMemoEdit();
     const int caret = m ? m->memoSelectionStart() : 0;
     const std::optional<SearchHit> hit = mpSearch->FindNext(
-        [this](int i) { return mpStore->text(i); }, CurrentMemo(), caret, ShowMemoCount());
+        [this](int i) { return mpStore->peekText(i); }, CurrentMemo(), caret, ShowMemoCount());
     if (!hit) {
         mSeams.boxes->show(NotFoundMessage(mpSearch->options().key), QString(), BoxIcon::Warning, BoxButtons::Ok);
         return;

@@ -3,8 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QHashFunctions>
+
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 
 #include "platform/AtomicFile.h"
@@ -100,6 +103,47 @@ void KnownFile::remember(const QByteArray &written)
     bytes = written;
     stamp = FileStamp::ofBytes(written, path);
     known = true;
+    released = false;
+    hash = 0;
+}
+
+quint64 contentHash(QByteArrayView b)
+{
+    // Two seeds, so that a pair of contents that meets in one 64-bit hash is still told apart by
+    // the other folded in.
+    const quint64 a = qHashBits(b.data(), size_t(b.size()), 0x5a65'7474);
+    const quint64 c = qHashBits(b.data(), size_t(b.size()), 0x6f2e'7a74);
+    return a ^ (c << 1 | c >> 63) ^ quint64(b.size()) * 0x9e3779b97f4a7c15ULL;
+}
+
+void KnownFile::release()
+{
+    if (released || !stamp.exists)
+        return;
+    hash = contentHash(bytes);
+    released = true;
+    bytes = QByteArray();
+    stamp.bytes = QByteArray();
+}
+
+bool KnownFile::holds(QByteArrayView b) const
+{
+    if (!released)
+        return b == QByteArrayView(bytes);
+    return b.size() == stamp.size && contentHash(b) == hash;
+}
+
+bool KnownFile::takeBack(const QByteArray &b)
+{
+    if (!released)
+        return b == bytes;
+    if (!holds(b))
+        return false;
+    bytes = b;
+    stamp.bytes = b;
+    released = false;
+    hash = 0;
+    return true;
 }
 
 OutsideLook lookOutside(KnownFile &file)
@@ -117,9 +161,16 @@ OutsideLook lookOutside(KnownFile &file)
         look.state = OutsideLook::Unreadable;
         return look;
     }
-    if (file.stamp.exists && now == file.bytes) {
-        // Touched, not changed: remember the new time so the next look is cheap again.
-        file.stamp = FileStamp::ofBytes(now, file.path);
+    if (file.stamp.exists && file.holds(now)) {
+        // Touched, not changed: remember the new time so the next look is cheap again (bytes
+        // let go stay let go).
+        if (file.released) {
+            FileStamp st = FileStamp::ofBytes(QByteArray(), file.path);
+            st.size = now.size();
+            file.stamp = st;
+        } else {
+            file.stamp = FileStamp::ofBytes(now, file.path);
+        }
         return look;
     }
     look.state = OutsideLook::Changed;
@@ -220,7 +271,9 @@ GuardedWrite writeGuarded(KnownFile &file, const QByteArray &bytes, const QDateT
     GuardedWrite g;
     // What the file should still hold for our write to go ahead without keeping a copy.
     bool baseExists = file.stamp.exists;
-    QByteArray base = file.bytes;
+    // The known bytes (or, once let go, their size and hash) until a race shows another base.
+    std::optional<QByteArray> base;
+    const auto isBase = [&](const QByteArray &disk) { return base ? disk == *base : file.holds(disk); };
     // A file replaced again and again during our write is given a few chances, then left alone.
     for (int attempt = 0; attempt < 3; ++attempt) {
         bool ok = false, exists = false;
@@ -236,7 +289,7 @@ GuardedWrite writeGuarded(KnownFile &file, const QByteArray &bytes, const QDateT
             g.write.ok = true;
             return g;
         }
-        if (exists && !(baseExists && disk == base)) {
+        if (exists && !(baseExists && isBase(disk))) {
             // Changed outside: the outside version is kept first (the newest one, when it changed
             // again during our write).
             const QString copy = g.outsideCopy.isEmpty() ? outsideCopyName(file.path, now) : g.outsideCopy;

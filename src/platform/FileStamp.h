@@ -59,11 +59,17 @@ namespace zt {
 // A data file as a store knows it: the bytes it last read from or wrote to the file and their
 // stamp. The bytes are what an edit is laid over (unchanged lines keep their bytes) and what the
 // file on disk is compared with before every write.
+//
+// A store that need not keep the bytes (a memo nobody looked at) lets them go: the size and a
+// 64-bit hash of them stand for the content until they are read again, so the file is still
+// compared with what the store saw.
 struct KnownFile {
     QString path;
-    QByteArray bytes;  // empty for a missing file
+    QByteArray bytes;  // empty for a missing file, or once let go
     FileStamp stamp;   // stamp.exists: the file was there when last seen
     bool known = false;  // read or written at least once
+    bool released = false;  // the bytes were let go: stamp.size and hash stand for them
+    quint64 hash = 0;
 
     // Reads the file and remembers it. False when it exists but cannot be read (then nothing is
     // remembered, and the caller must not write over it).
@@ -71,7 +77,18 @@ struct KnownFile {
     // After a successful write of bytes (or when bytes were found to be on disk already).
     void remember(const QByteArray &written);
     void forget() { *this = KnownFile{path, {}, {}, false}; }
+    // Lets the bytes go, keeping their size and hash.
+    void release();
+    // Are these the bytes the store saw? Compared byte by byte while they are at hand, by size
+    // and hash once let go.
+    bool holds(QByteArrayView b) const;
+    // Takes the bytes back when they are the ones let go (read again from the file); false, and
+    // nothing changed, when they are not.
+    bool takeBack(const QByteArray &b);
 };
+
+// The hash that stands for a file's bytes once they are let go.
+quint64 contentHash(QByteArrayView bytes);
 
 // What a look at the disk found, against what the store knows.
 struct OutsideLook {

@@ -129,16 +129,28 @@ void RunTimeLog::SetFileName(const QString &path)
         return;
     msPath = path;
     mIni = IniFile();
+    mbParsed = false;
+    mnTickAt = -1;
     mnSectionDay = 0;
     mStamp = FileStamp();
     mbLoaded = false;
     mbPending = false;
 }
 
+void RunTimeLog::ensureParsed() const
+{
+    if (mbParsed)
+        return;
+    mIni = IniFile::fromBytes(mStamp.bytes);
+    mbParsed = true;
+}
+
 bool RunTimeLog::Load()
 {
-    if (mbLoaded && mStamp.looksUnchanged(msPath))
+    if (mbLoaded && mStamp.looksUnchanged(msPath)) {
+        ensureParsed();
         return true;
+    }
     const ReadResult r = readFile(msPath);
     if (!r.ok)
         return false;
@@ -146,9 +158,12 @@ bool RunTimeLog::Load()
     // Same bytes (only touched): keep the parsed file, and with it a change not written yet.
     if (mbLoaded && now == mStamp) {
         mStamp = now;
+        ensureParsed();
         return true;
     }
     mIni = IniFile::fromBytes(r.bytes);
+    mbParsed = true;
+    mnTickAt = -1;
     mnSectionDay = 0;
     mStamp = now;
     mbLoaded = true;
@@ -160,6 +175,7 @@ bool RunTimeLog::Load()
 
 WriteResult RunTimeLog::change(const std::function<bool(IniFile &)> &edit)
 {
+    mnTickAt = -1;
     // Twice at most: when another program replaces the file during the write, the edit is laid
     // over its version once more.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -199,7 +215,62 @@ WriteResult RunTimeLog::RecordRunTime(const QDateTime &now, bool bTimer)
 {
     const qint64 day = DayNumberOf(now);
     const qint32 t = TimeOfDayOf(now);
-    return change([&](IniFile &log) { return RecordRunTimeInSection(log, sectionOf(day), t, bTimer); });
+    if (bTimer && mnTickAt >= 0 && mnTickDay == day && !mbPending && mStamp.looksUnchanged(msPath)) {
+        const WriteResult w = tick(t);
+        if (w.ok)
+            return w;
+        // Not written: the long way below reads the file again and keeps the change pending.
+    }
+    const WriteResult w =
+        change([&](IniFile &log) { return RecordRunTimeInSection(log, sectionOf(day), t, bTimer); });
+    if (w.ok)
+        settleTick(day);
+    return w;
+}
+
+WriteResult RunTimeLog::tick(qint32 t)
+{
+    // The day's S reads as a time (settleTick saw it, and the file did not change since), so a
+    // tick only moves E: the same bytes the parsed file would compose.
+    const QByteArray digits = QByteArray::number(t);
+    if (QByteArrayView(mStamp.bytes).sliced(mnTickAt, mnTickLength) == QByteArrayView(digits))
+        return WriteResult{true, {}, 0, false};
+    QByteArray bytes = mStamp.bytes;
+    bytes.replace(mnTickAt, mnTickLength, digits);
+    const FileStamp seen = mStamp;
+    WriteResult w = writeFileAtomic(msPath, bytes, [&] {
+        return seen.looksUnchanged(msPath) || FileStamp::of(msPath) == seen;
+    });
+    if (!w.ok) {
+        mnTickAt = -1;
+        return w;
+    }
+    mStamp = FileStamp::ofBytes(bytes, msPath);
+    mnTickLength = digits.size();
+    ++mnWrites;
+    return w;
+}
+
+void RunTimeLog::settleTick(qint64 day)
+{
+    if (!mbParsed || mbPending || !mStamp.exists)
+        return;
+    const QString section = sectionOf(day);
+    const std::optional<QString> start = mIni.value(section, kStart);
+    qsizetype at = 0, length = 0;
+    if (!start || !ParseTimeOfDayMs(*start) || !mIni.writtenValueSpan(section, kEnd, &at, &length))
+        return;
+    if (mIni.toBytes() != mStamp.bytes)
+        return;
+    mnTickAt = at;
+    mnTickLength = length;
+    mnTickDay = day;
+    // Years of days parsed line by line cost many times the file's bytes; the ticks need none of
+    // them, and anything else parses the bytes again.
+    mIni = IniFile();
+    mbParsed = false;
+    // The bytes were composed by appending: no room left over from growing.
+    mStamp.bytes.squeeze();
 }
 
 QString RunTimeLog::sectionOf(qint64 day)

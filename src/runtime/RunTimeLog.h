@@ -72,9 +72,13 @@ public:
     // Brings the parsed file up to date with the disk. A missing file reads as an empty log. False
     // when the file exists but cannot be read (nothing is written over it then).
     bool Load();
-    const IniFile &Ini() const { return mIni; }
+    const IniFile &Ini() const
+    {
+        ensureParsed();
+        return mIni;
+    }
     // The days, after a Load.
-    QList<RunTimeDay> Days() const { return RunTimeDays(mIni); }
+    QList<RunTimeDay> Days() const { return RunTimeDays(Ini()); }
 
     // Records the moment (see RecordRunTimeIn) and writes the file when a value changed.
     WriteResult RecordRunTime(const QDateTime &now, bool bTimer);
@@ -86,13 +90,20 @@ public:
 
 private:
     WriteResult change(const std::function<bool(IniFile &)> &edit);
+    // The parsed file, from the bytes last read or written when it was let go.
+    void ensureParsed() const;
+    // After a recording: when the day's E is a value this program wrote, the ticks that follow
+    // patch its digits in the file's bytes, and the parsed file (years of days) is let go.
+    void settleTick(qint64 day);
+    WriteResult tick(qint32 t);
     // DaySectionName on the parsed file, remembered for the last day asked: it looks at every
     // section, and the ten-second tick asks for the same day all day long.
     QString sectionOf(qint64 day);
 
     QString msPath;
-    IniFile mIni;
-    FileStamp mStamp;        // the file as last read or written
+    mutable IniFile mIni;
+    mutable bool mbParsed = false;  // mIni holds the file (else it was let go: parse mStamp.bytes)
+    FileStamp mStamp;        // the file as last read or written, with its bytes
     bool mbLoaded = false;
     bool mbPending = false;  // a change that could not be written yet
     int mnWrites = 0;
@@ -100,6 +111,9 @@ private:
     // forgets it; the edits here only ever add the section it names.
     qint64 mnSectionDay = 0;
     QString msSection;
+    // Where the digits of E of mnTickDay stand in mStamp.bytes; -1: no short way known.
+    qsizetype mnTickAt = -1, mnTickLength = 0;
+    qint64 mnTickDay = 0;
 };
 
 // The day number and the time of day (ms) of a moment.

@@ -493,6 +493,32 @@ qsizetype IniFile::findKeyLine(const QString &section, const QString &key) const
     return m_keyIndex.value(keyId(section, key), -1);
 }
 
+bool IniFile::writtenValueSpan(const QString &section, const QString &key, qsizetype *at, qsizetype *length) const
+{
+    const qsizetype i = findKeyLine(section, key);
+    if (i < 0 || !m_raw[i].isNull())
+        return false;
+    if (m_readEncoding != TextEncoding::Utf8 && m_readEncoding != TextEncoding::Utf8Bom
+        && m_readEncoding != TextEncoding::Cp932)
+        return false;
+    const QString &line = m_lines.at(i);
+    if (!std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; }))
+        return false;
+    // The composed main form is what toBytes gives while only ASCII lines were edited since it
+    // was checked; anything else is not patched.
+    const QByteArray bytes = toBytes();
+    if (!m_composedValid || m_composed != bytes || i >= m_composedEnds.size())
+        return false;
+    const qsizetype begin = i == 0 ? m_mark.size() : m_composedEnds.at(i - 1);
+    const qsizetype end = m_composedEnds.at(i) - 2;
+    if (end - begin != line.size() || bytes.mid(end, 2) != "\r\n")
+        return false;
+    const qsizetype eq = line.indexOf(u'=');
+    *at = begin + eq + 1;
+    *length = end - *at;
+    return true;
+}
+
 std::optional<QString> IniFile::rawValue(const QString &section, const QString &key) const
 {
     const qsizetype i = findKeyLine(section, key);

@@ -101,6 +101,13 @@ public:
 
     const QStringList &lines() const { return m_lines; }
 
+    // Where the value of a key stands in toBytes(), when the key's line is one this file wrote
+    // (changed or added: in the main form, ended by CR LF), holds ASCII only and the main
+    // encoding writes ASCII as itself: its byte offset and length. False otherwise. A writer that
+    // only ever puts other ASCII digits there may patch those bytes instead of keeping the
+    // parsed file.
+    bool writtenValueSpan(const QString &section, const QString &key, qsizetype *at, qsizetype *length) const;
+
     // The stored form of a value and back (see the comment at the top).
     static QString encodeValue(const QString &value);
     static QString decodeValue(const QString &raw);

@@ -70,6 +70,8 @@ private slots:
     void unopenedMemoKeepsItsText_data();
     void unopenedMemoKeepsItsText();
     void outsideChangeAtLook();
+    void memoReadAgainAtFirstUse_data();
+    void memoReadAgainAtFirstUse();
     void wholeStoreGuard();
     void autosaveVisibleCloseAll();
     void unreadableFileNeverOverwritten();
@@ -285,6 +287,122 @@ void TestMemoStore::unopenedMemoKeepsItsText()
     QCOMPARE(fx.store->text(2), text);
     QCOMPARE(fx.store->text(0), QStringLiteral("一つ目\n"));
     QCOMPARE(fx.store->SaveMemos(3).written, 0);
+}
+
+void TestMemoStore::memoReadAgainAtFirstUse_data()
+{
+    // Memo 0 is loaded and nobody asks for its text; then its file may change, go away or be
+    // edited before the first look.
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QString>("event");      // "", "outside", "deleted", "outside, typed", "typed, outside"
+    QTest::addColumn<QByteArray>("outside");  // what another program writes
+    QTest::addColumn<QString>("shown");       // text(0) at the first look
+    QTest::addColumn<QByteArray>("backup");   // FileBytes(0) before that look
+    QTest::addColumn<QByteArray>("saved");    // the file after the next look and save; null: gone
+    QTest::addColumn<QByteArray>("copy");     // the other version kept beside it; null: none
+    QTest::addColumn<int>("told");            // messages shown after the load
+
+    const QByteArray a = cp932(QStringLiteral("元の内容\r\n二行目\r\n"));
+    const QByteArray longer = cp932(QStringLiteral("外で書き足した\r\n元の内容\r\n二行目\r\n"));
+    const QByteArray sameSize = cp932(QStringLiteral("外の内容\r\n三行目\r\n"));
+    QVERIFY(sameSize.size() == a.size() && sameSize != a);
+    const QByteArray undecodable = cp932(QStringLiteral("一行目")) + QByteArray("\x81\x20x\xff\r\n", 6);
+    const QString typed = QStringLiteral("入力した\n二行");
+    const QByteArray typedBytes = cp932(QStringLiteral("入力した\r\n二行"));
+    const QString aText = QStringLiteral("元の内容\n二行目\n");
+
+    QTest::newRow("unchanged") << a << "" << QByteArray() << aText << a << a << QByteArray() << 0;
+    QTest::newRow("undecodable bytes, unchanged")
+        << undecodable << "" << QByteArray() << MemoStore::normalizeLineBreaks(decodeText(undecodable).text)
+        << undecodable << undecodable << QByteArray() << 0;
+    QTest::newRow("changed outside") << a << "outside" << longer
+                                     << QStringLiteral("外で書き足した\n元の内容\n二行目\n") << longer << longer
+                                     << QByteArray() << 0;
+    QTest::newRow("same size, different content, same time")
+        << a << "outside" << sameSize << QStringLiteral("外の内容\n三行目\n") << sameSize << sameSize << QByteArray()
+        << 0;
+    QTest::newRow("changed outside to undecodable bytes")
+        << a << "outside" << undecodable << MemoStore::normalizeLineBreaks(decodeText(undecodable).text)
+        << undecodable << undecodable << QByteArray() << 1;
+    QTest::newRow("deleted outside") << a << "deleted" << QByteArray() << QString() << QByteArray("")
+                                     << QByteArray() << QByteArray() << 0;
+    QTest::newRow("changed outside, then typed") << a << "outside, typed" << longer << typed << typedBytes
+                                                 << typedBytes << longer << 1;
+    QTest::newRow("changed outside to the same size, then typed")
+        << a << "outside, typed" << sameSize << typed << typedBytes << typedBytes << sameSize << 1;
+    QTest::newRow("typed, then changed outside") << a << "typed, outside" << longer << typed << typedBytes
+                                                 << typedBytes << longer << 1;
+    QTest::newRow("typed, then changed outside to the same size")
+        << a << "typed, outside" << sameSize << typed << typedBytes << typedBytes << sameSize << 1;
+}
+
+void TestMemoStore::memoReadAgainAtFirstUse()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QString, event);
+    QFETCH(QByteArray, outside);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, backup);
+    QFETCH(QByteArray, saved);
+    QFETCH(QByteArray, copy);
+    QFETCH(int, told);
+
+    // A memo with a stored caret is worked out in the text as read first (at the first position
+    // save); the same holds after that.
+    for (const bool storedCaret : {false, true}) {
+    Fixture fx;
+    fx.put(0, original);
+    fx.put(1, "memo 2");
+    if (storedCaret)
+        fx.settings.ints[REG_MemoSelStart] = 2;
+    fx.store->LoadMemos();
+    if (storedCaret) {
+        fx.store->SaveMemoPositions();
+        QCOMPARE(fx.settings.ints[REG_MemoSelStart], 2);
+    }
+    fx.boxes.shown.clear();
+
+    for (const QString &step : event.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        if (step == u"outside")
+            fx.put(0, outside);  // the time is put back: only the content tells the change
+        else if (step == u"deleted")
+            QVERIFY(QFile::remove(fx.path(0)));
+        else
+            fx.store->setText(0, shown);  // typed in an editor that showed the memo
+    }
+
+    // A backup before anyone looked takes what the memo is now, byte for byte.
+    QByteArray b;
+    QVERIFY(fx.store->FileBytes(0, &b));
+    QCOMPARE(b, backup);
+    QCOMPARE(fx.store->text(0), shown);
+    QCOMPARE(fx.store->isEdited(0), event.contains(QStringLiteral("typed")));
+
+    fx.store->ReloadChangedMemos();
+    fx.store->SaveMemos(kMemoSlots);
+    QCOMPARE(fx.store->text(0), shown);
+    QVERIFY(!fx.store->isEdited(0));
+    if (saved.isNull()) {
+        QVERIFY(!QFile::exists(fx.path(0)));
+    } else {
+        QCOMPARE(fx.bytes(0), saved);
+        // A file the memo did not change is never written.
+        if (!event.contains(QStringLiteral("typed")))
+            QVERIFY(fx.untouched(0));
+    }
+    const QStringList copies = QDir(fx.dir.path()).entryList({QStringLiteral("zetto.zte.outside-*")});
+    if (copy.isNull()) {
+        QCOMPARE(copies, QStringList());
+    } else {
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(readFileBytes(fx.dir.filePath(copies.first())), copy);
+    }
+    QCOMPARE(fx.boxes.shown.size(), told);
+    // Nothing more to take in, write or tell.
+    QCOMPARE(fx.store->ReloadChangedMemos(), 0);
+    QCOMPARE(fx.store->SaveMemos(kMemoSlots).written, 0);
+    QCOMPARE(fx.boxes.shown.size(), told);
+    }
 }
 
 void TestMemoStore::outsideChangeAtLook()

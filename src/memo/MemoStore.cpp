@@ -69,6 +69,10 @@ void MemoStore::fetch(Slot &s, bool takeIn) const
     const QByteArray now = readFileBytes(s.file.path, &ok, &exists);
     if (ok && exists && s.file.takeBack(now))
         return;  // as it was read: kept from now on, since the text has been handed out
+    // Deleted outside: what was read is still behind the file kept open. The memo keeps it, and
+    // the next look and save treat the deletion as for any memo (written again, with its text).
+    if (!exists && s.file.recover())
+        return;
     if (!takeIn) {
         // An edit comes over a file that is no longer what the store saw. The file stays known by
         // its size and hash only, so the save that follows finds it changed and keeps that
@@ -739,18 +743,21 @@ bool MemoStore::FileBytes(int i, QByteArray *bytes)
     if (!valid(i) || !bytes)
         return false;
     sync();
-    const Slot &s = m_slots[i];
+    Slot &s = m_slots[i];
     if (s.state == MemoFileState::LoadFailed)
         return false;
     if (!s.held && s.file.released) {
         // Nobody looked at the memo: it is what its file holds (read, not kept). A file changed
-        // since is the version the memo takes in at its next look; a deleted one leaves it empty.
+        // since is the version the memo takes in at its next look; a deleted one is what was read
+        // (the file kept open), as the memo keeps it.
         bool ok = false, exists = false;
         const QByteArray now = readFileBytes(s.file.path, &ok, &exists);
         if (exists && !ok)
             return false;
-        *bytes = now;
-        return true;
+        if (exists || !s.file.recover()) {
+            *bytes = now;
+            return true;
+        }
     }
     TextEncoding used = s.encoding;
     *bytes = slotBytes(s, &used);

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/AtomicFile.h"
 
@@ -105,6 +107,7 @@ void KnownFile::remember(const QByteArray &written)
     known = true;
     released = false;
     hash = 0;
+    keptOpen.reset();
 }
 
 quint64 contentHash(QByteArrayView b)
@@ -116,14 +119,48 @@ quint64 contentHash(QByteArrayView b)
     return a ^ (c << 1 | c >> 63) ^ quint64(b.size()) * 0x9e3779b97f4a7c15ULL;
 }
 
+KnownFile::OpenFile::~OpenFile()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
 void KnownFile::release()
 {
     if (released || !stamp.exists)
         return;
+    // Kept open only when it is, by size and time, the file the bytes were read from; whatever
+    // it gives back later is checked against the hash anyway.
+    auto open = std::make_shared<OpenFile>();
+    open->fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (open->fd < 0 || ::fstat(open->fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != bytes.size()
+        || qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec != stamp.mtimeNs)
+        return;  // the bytes stay
+    keptOpen = std::move(open);
     hash = contentHash(bytes);
     released = true;
     bytes = QByteArray();
     stamp.bytes = QByteArray();
+}
+
+bool KnownFile::recover()
+{
+    if (!released || !keptOpen)
+        return false;
+    // One byte more than expected tells a file that grew in place.
+    QByteArray b(stamp.size + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < b.size()) {
+        const ssize_t n = ::pread(keptOpen->fd, b.data() + got, size_t(b.size() - got), got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    b.truncate(got);
+    return takeBack(b);
 }
 
 bool KnownFile::holds(QByteArrayView b) const
@@ -143,6 +180,7 @@ bool KnownFile::takeBack(const QByteArray &b)
     stamp.bytes = b;
     released = false;
     hash = 0;
+    keptOpen.reset();
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
 namespace zt {
 
 struct FileStamp {
@@ -70,6 +72,14 @@ struct KnownFile {
     bool known = false;  // read or written at least once
     bool released = false;  // the bytes were let go: stamp.size and hash stand for them
     quint64 hash = 0;
+    // While the bytes are let go, the file as it was read stays open: a file deleted (or replaced
+    // by a rename) outside still has that content behind the descriptor, so a memo that nobody
+    // looked at loses nothing when its file goes away. Shared by copies; closed by the last.
+    struct OpenFile {
+        int fd = -1;
+        ~OpenFile();
+    };
+    std::shared_ptr<const OpenFile> keptOpen;
 
     // Reads the file and remembers it. False when it exists but cannot be read (then nothing is
     // remembered, and the caller must not write over it).
@@ -85,6 +95,9 @@ struct KnownFile {
     // Takes the bytes back when they are the ones let go (read again from the file); false, and
     // nothing changed, when they are not.
     bool takeBack(const QByteArray &b);
+    // Takes the bytes back from the file kept open when they are still the ones let go (the file
+    // was not rewritten in place since); false, and nothing changed, when they are not.
+    bool recover();
 };
 
 // The hash that stands for a file's bytes once they are let go.

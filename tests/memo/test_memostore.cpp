@@ -294,7 +294,7 @@ void TestMemoStore::memoReadAgainAtFirstUse_data()
     // Memo 0 is loaded and nobody asks for its text; then its file may change, go away or be
     // edited before the first look.
     QTest::addColumn<QByteArray>("original");
-    QTest::addColumn<QString>("event");      // "", "outside", "deleted", "outside, typed", "typed, outside"
+    QTest::addColumn<QString>("event");      // steps: "outside", "deleted", "renamed", "typed"
     QTest::addColumn<QByteArray>("outside");  // what another program writes
     QTest::addColumn<QString>("shown");       // text(0) at the first look
     QTest::addColumn<QByteArray>("backup");   // FileBytes(0) before that look
@@ -324,8 +324,10 @@ void TestMemoStore::memoReadAgainAtFirstUse_data()
     QTest::newRow("changed outside to undecodable bytes")
         << a << "outside" << undecodable << MemoStore::normalizeLineBreaks(decodeText(undecodable).text)
         << undecodable << undecodable << QByteArray() << 1;
-    QTest::newRow("deleted outside") << a << "deleted" << QByteArray() << QString() << QByteArray("")
-                                     << QByteArray() << QByteArray() << 0;
+    // The memo keeps what was read (from the file kept open) and writes it again, as any memo does.
+    QTest::newRow("deleted outside") << a << "deleted" << QByteArray() << aText << a << a << QByteArray() << 0;
+    QTest::newRow("replaced by a rename, then deleted")
+        << a << "renamed, deleted" << longer << aText << a << a << QByteArray() << 0;
     QTest::newRow("changed outside, then typed") << a << "outside, typed" << longer << typed << typedBytes
                                                  << typedBytes << longer << 1;
     QTest::newRow("changed outside to the same size, then typed")
@@ -367,6 +369,15 @@ void TestMemoStore::memoReadAgainAtFirstUse()
             fx.put(0, outside);  // the time is put back: only the content tells the change
         else if (step == u"deleted")
             QVERIFY(QFile::remove(fx.path(0)));
+        else if (step == u"renamed") {
+            const QString other = fx.path(0) + QStringLiteral(".new");
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(outside);
+            f.close();
+            QVERIFY(QFile::remove(fx.path(0)));
+            QVERIFY(QFile::rename(other, fx.path(0)));
+        }
         else
             fx.store->setText(0, shown);  // typed in an editor that showed the memo
     }
@@ -387,7 +398,7 @@ void TestMemoStore::memoReadAgainAtFirstUse()
     } else {
         QCOMPARE(fx.bytes(0), saved);
         // A file the memo did not change is never written.
-        if (!event.contains(QStringLiteral("typed")))
+        if (!event.contains(QStringLiteral("typed")) && !event.contains(QStringLiteral("deleted")))
             QVERIFY(fx.untouched(0));
     }
     const QStringList copies = QDir(fx.dir.path()).entryList({QStringLiteral("zetto.zte.outside-*")});

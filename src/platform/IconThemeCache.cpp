@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <limits>
 
 namespace zt {
 
@@ -132,11 +133,17 @@ bool IconThemeCaches::loadCache(const QString &themeDir)
     const QDateTime cacheTime = info.lastModified();
     if (cacheTime < QFileInfo(themeDir).lastModified())
         return false;
-    QFile f(info.absoluteFilePath());
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
     Cache c;
-    c.data = f.readAll();
+    c.file = std::make_shared<QFile>(info.absoluteFilePath());
+    if (!c.file->open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = c.file->size();
+    if (size <= 0 || size > std::numeric_limits<int>::max())
+        return false;
+    if (const uchar *p = c.file->map(0, size))
+        c.data = QByteArray::fromRawData(reinterpret_cast<const char *>(p), qsizetype(size));
+    else
+        c.data = c.file->readAll();
     CacheReader r{c.data};
     if (r.read16(0) != 1)
         return false;

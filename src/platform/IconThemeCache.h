@@ -6,10 +6,13 @@
 // has not got. Only a "surely not there" is answered here; whatever might be there is left to Qt,
 // which then finds it as before.
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace zt {
 
@@ -43,6 +46,9 @@ public:
 
 private:
     struct Cache {
+        // The file mapped, not read: a large theme's cache is megabytes, of which a lookup
+        // touches a few pages. The mapping lives as long as its file object.
+        std::shared_ptr<QFile> file;
         QByteArray data;
     };
     bool loadCache(const QString &themeDir);

@@ -79,7 +79,7 @@ struct KnownFile {
         int fd = -1;
         ~OpenFile();
     };
-    std::shared_ptr<const OpenFile> keptOpen;
+    std::shared_ptr<const OpenFile> keptOpen = nullptr;
 
     // Reads the file and remembers it. False when it exists but cannot be read (then nothing is
     // remembered, and the caller must not write over it).

@@ -107,19 +107,30 @@ int memoPosition(int editorPos, const QList<int> &softBreaks)
     return editorPos - int(before - softBreaks.begin());
 }
 
-int editorPosition(int memoPos, const QList<int> &softBreaks)
+namespace {
+
+// How many entries i of the ascending list have list[i] - i - shift below value. list[i] - i is
+// ascending too, so this is a binary search.
+int countBelow(const QList<int> &list, int shift, int value)
 {
-    // The i-th soft separator sits at memo position softBreaks[i] - i; every one at a memo
-    // position below memoPos lies before it in the editor.
-    int lo = 0, hi = int(softBreaks.size());
+    int lo = 0, hi = int(list.size());
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (softBreaks[mid] - mid < memoPos)
+        if (list[mid] - mid - shift < value)
             lo = mid + 1;
         else
             hi = mid;
     }
-    return memoPos + lo;
+    return lo;
+}
+
+}  // namespace
+
+int editorPosition(int memoPos, const QList<int> &softBreaks)
+{
+    // The i-th soft separator sits at memo position softBreaks[i] - i; every one at a memo
+    // position below memoPos lies before it in the editor.
+    return memoPos + countBelow(softBreaks, 0, memoPos);
 }
 
 int memoLine(int editorBlock, const QList<int> &softBlocks)
@@ -132,15 +143,7 @@ int editorBlock(int memoLine, const QList<int> &softBlocks)
 {
     // The i-th soft block continues memo line softBlocks[i] - i - 1; every one continuing a line
     // before memoLine lies before that line's first block.
-    int lo = 0, hi = int(softBlocks.size());
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (softBlocks[mid] - mid - 1 < memoLine)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return memoLine + lo;
+    return memoLine + countBelow(softBlocks, 1, memoLine);
 }
 
 }  // namespace zt::LongLines

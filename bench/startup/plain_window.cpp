@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 
@@ -49,8 +50,10 @@ int main(int argc, char **argv)
     w.setCentralWidget(tabs);
     QTimer tick;
     if (app.arguments().contains(QStringLiteral("--clock"))) {
-        auto *clock = new ClockFace(tabs);
-        tabs->setCornerWidget(clock);
+        // In the status bar, where it is surely shown: a face in a corner of 30 tabs got no room
+        // and was never painted, so the yardstick measured a timer and no repaint.
+        auto *clock = new ClockFace(&w);
+        w.statusBar()->addPermanentWidget(clock);
         tick.setTimerType(Qt::CoarseTimer);
         QObject::connect(&tick, &QTimer::timeout, clock, [clock] {
             clock->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));

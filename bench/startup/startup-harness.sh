@@ -5,28 +5,34 @@
 #   plain  - the yardstick, a Qt main window with 30 empty tabs and a tray icon
 #   empty  - Zetto with an empty data folder
 #   full   - Zetto with a ten-year data folder (bench/make-data-folder.py)
-#   clock  - the plain window with a seconds clock: only its idle CPU is measured, the floor of
-#            any window that repaints a clock every second on this machine
+#   clock  - the plain window with a seconds clock in its status bar: only its idle CPU is
+#            measured, the floor of any window that repaints a clock every second on this machine
 # Prints the medians and the ratios full/plain, empty/plain and full/empty.
 #
-#   bench/startup/startup-harness.sh [-r ROUNDS] [-i IDLE_SECONDS] [-z ZETTO] [-b BIN_DIR] [-o OLD]
+#   bench/startup/startup-harness.sh [-r ROUNDS] [-i IDLE_SECONDS] [-s SETTLE] [-z ZETTO] [-b BIN_DIR] [-o OLD]
 #     ZETTO    the program to measure (default BIN_DIR/zetto); BIN_DIR (default build/bin) holds
 #              zetto-plain-window and zetto-startup-probe
 #     OLD      another build of the program (before a change), measured in the same rounds as
 #              empty0 and full0, so that new/old ratios come from one run
+#   SETTLE   seconds (default 10) between the resident-set reading and the idle stretch: Zetto's
+#            caret blinks for ten seconds after the last input before it rests, as on GTK
+#            desktops; the idle stretch measures the program at rest. -s 0 measures from two
+#            seconds after the map, caret blinking included.
 #   Runs on its own Xvfb display with no window manager, each Zetto with a private
 #   XDG_RUNTIME_DIR and HOME.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 rounds=7
 idle=20
+settle=10
 bin="$root/build/bin"
 zetto=""
 old=""
-while getopts "r:i:z:b:o:" o; do
+while getopts "r:i:s:z:b:o:" o; do
   case $o in
     r) rounds=$OPTARG ;;
     i) idle=$OPTARG ;;
+    s) settle=$OPTARG ;;
     z) zetto=$OPTARG ;;
     b) bin=$OPTARG ;;
     o) old=$OPTARG ;;
@@ -71,13 +77,13 @@ done
 python3 "$root/bench/make-data-folder.py" "$work/full/app"
 [ -n "$old" ] && cp -r "$work/full/app/." "$work/full0/app/" && cp "$old" "$work/full0/app/zetto"
 
-run() {  # run KIND IDLE -> "start_ms rss_kib idle_ms start_cpu_ms"
-  local kind=$1 idle_s=$2
+run() {  # run KIND IDLE [SETTLE] -> "start_ms rss_kib idle_ms start_cpu_ms"
+  local kind=$1 idle_s=$2 settle_s=${3:-0}
   local program=./zetto args=()
   [ "$kind" = plain ] && program=$plain
   [ "$kind" = clock ] && program=$plain && args=(--clock)
   (cd "$work/$kind/app" && XDG_RUNTIME_DIR="$work/$kind/runtime" HOME="$work/$kind/home" \
-     "$probe" --idle "$idle_s" -- "$program" "${args[@]}")
+     "$probe" --idle "$idle_s" --settle "$settle_s" -- "$program" "${args[@]}")
 }
 
 # One start of each first: the files a first start writes (settings) do not count.
@@ -89,12 +95,14 @@ for r in $(seq "$rounds"); do
 done
 # The idle stretch once per program, after the start-up has settled.
 if [ "$idle" -gt 0 ]; then
-  for kind in $kinds clock; do run "$kind" "$idle" | awk '{print $3}' >"$work/$kind.idle"; done
+  for kind in $kinds clock; do run "$kind" "$idle" "$settle" | awk '{print $3}' >"$work/$kind.idle"; done
 fi
 
-python3 - "$work" "$rounds" "$idle" <<'PY'
+python3 - "$work" "$rounds" "$idle" "$settle" <<'PY'
 import statistics, sys, os
-work, rounds, idle = sys.argv[1], sys.argv[2], int(sys.argv[3])
+work, rounds, idle, settle = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+if idle:
+    print("idle stretches: %d s, from %d s after the window was mapped" % (idle, 2 + settle))
 med = {}
 clock_idle = None
 p = os.path.join(work, "clock.idle")

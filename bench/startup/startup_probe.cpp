@@ -10,7 +10,10 @@
 // thread that ends during the stretch takes its time with it (it is not counted); one that starts
 // during it counts from its start.
 //
-//   startup-probe [--idle SECONDS] [--timeout SECONDS] -- PROGRAM ARGS...
+// With --settle, the idle stretch starts that many seconds later still: a program may rightly
+// be busy for a while after its start (a caret that blinks until it rests).
+//
+//   startup-probe [--idle SECONDS] [--settle SECONDS] [--timeout SECONDS] -- PROGRAM ARGS...
 //
 // Top-level windows are children of the root window when no window manager runs (the harness
 // starts none), so SubstructureNotify on the root sees the first map.
@@ -101,7 +104,7 @@ double idleCpuMs(const std::map<long, unsigned long long> &before,
 
 int usage()
 {
-    std::fputs("usage: startup-probe [--idle SECONDS] [--timeout SECONDS] -- PROGRAM ARGS...\n", stderr);
+    std::fputs("usage: startup-probe [--idle SECONDS] [--settle SECONDS] [--timeout SECONDS] -- PROGRAM ARGS...\n", stderr);
     return 2;
 }
 
@@ -110,11 +113,14 @@ int usage()
 int main(int argc, char **argv)
 {
     int idleSeconds = 0;
+    int settleSeconds = 0;
     int timeoutSeconds = 60;
     int i = 1;
     for (; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--idle") && i + 1 < argc)
             idleSeconds = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--settle") && i + 1 < argc)
+            settleSeconds = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--timeout") && i + 1 < argc)
             timeoutSeconds = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--")) {
@@ -176,6 +182,7 @@ int main(int argc, char **argv)
     const long rss = rssKiB(pid);
     double idle = -1;
     if (idleSeconds > 0) {
+        std::this_thread::sleep_for(std::chrono::seconds(settleSeconds));
         const auto before = threadCpuNs(pid);
         std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
         idle = idleCpuMs(before, threadCpuNs(pid));

@@ -41,6 +41,22 @@ void BM_DecodeClean1MB(benchmark::State &state)
 }
 BENCHMARK(BM_DecodeClean1MB)->DenseRange(0, 3)->ArgName("enc")->Unit(benchmark::kMillisecond);
 
+// What loading a memo does to every file, shown or not: the encoding and whether a byte cannot
+// be decoded, without the text.
+void BM_InspectClean1MB(benchmark::State &state)
+{
+    const zt::TextEncoding enc = encodingArg(state);
+    const QByteArray bytes = zt::encodeText(memoText(enc), enc);
+    for (auto _ : state) {
+        const zt::DecodedText d = zt::inspectText(bytes);
+        if (d.encoding != enc || d.hadInvalidBytes)
+            state.SkipWithError("wrong inspection");
+        benchmark::DoNotOptimize(d.encoding);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_InspectClean1MB)->DenseRange(0, 3)->ArgName("enc")->Unit(benchmark::kMillisecond);
+
 // The same file with one undecodable byte per 64 KB.
 void BM_DecodeWithBadBytes1MB(benchmark::State &state)
 {

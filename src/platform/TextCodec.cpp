@@ -71,8 +71,10 @@ const std::vector<quint16> &cp932Encode()
 }
 
 // Walks code page 932 bytes: each character, or stand-in for a byte that cannot be decoded, goes
-// to put(QChar). Returns the number of bytes that became stand-ins.
-template <class Put>
+// to put(QChar). Returns the number of bytes that became stand-ins. A walk that only counts
+// (Emit false) passes over runs of ASCII eight bytes at a time: every memo is counted when it is
+// loaded, shown or not, and most memo text is ASCII between the Japanese.
+template <bool Emit = true, class Put>
 qsizetype walkCp932(QByteArrayView bytes, Put &&put)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
@@ -82,8 +84,19 @@ qsizetype walkCp932(QByteArrayView bytes, Put &&put)
     while (i < n) {
         const uchar b = p[i];
         if (b < 0x80) {
-            put(QChar(char16_t(b)));
-            ++i;
+            if constexpr (Emit) {
+                put(QChar(char16_t(b)));
+                ++i;
+            } else {
+                ++i;
+                quint64 word;
+                while (i + 8 <= n) {
+                    std::memcpy(&word, p + i, 8);
+                    if (word & 0x8080808080808080ull)
+                        break;
+                    i += 8;
+                }
+            }
             continue;
         }
         if (isCp932Lead(b)) {
@@ -132,7 +145,7 @@ qsizetype decodeCp932(QByteArrayView bytes, QString &out)
 // How many bytes decoding would turn into stand-ins, without the text.
 qsizetype countCp932StandIns(QByteArrayView bytes)
 {
-    return walkCp932(bytes, [](QChar) {});
+    return walkCp932<false>(bytes, [](QChar) {});
 }
 
 void encodeCp932(QStringView text, QByteArray &out, bool &lossless)

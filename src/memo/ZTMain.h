@@ -309,6 +309,7 @@ private:
     bool mbCreating = false;       // FormCreate runs
     bool mbCreated = false;
     bool mbDayInfoFresh = false;   // worked out by FormCreate, no event handled since
+    bool mbReadingTabNames = false;  // the tab rows are laid out once, after the last name
 };
 
 }  // namespace zt

@@ -137,7 +137,8 @@ void TfrmMemo::memoTabNameChanged(int i)
     if (i < 0 || i >= kMemoSlots)
         return;
     PageControl2->setTabText(i, mpStore->tabName(i));
-    mpTabRows->refresh();
+    if (!mbReadingTabNames)
+        mpTabRows->refresh();
     if (i == CurrentMemo())
         ShowMemoStatus();
 }
@@ -259,7 +260,11 @@ void TfrmMemo::ApplyMemoCount()
 
 void TfrmMemo::ReadTabNames()
 {
+    // Every name measured at each of thirty names is thirty times the work of one layout.
+    mbReadingTabNames = true;
     mpStore->ReadTabNames();
+    mbReadingTabNames = false;
+    mpTabRows->refresh();
     ShowMemoStatus();
 }
 

@@ -758,6 +758,12 @@ void TestMainWindow::multiRowTabs()
     QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, last.center());
     QCOMPARE(w->CurrentMemo(), 29);
     QCOMPARE(w->StatusPanel(5), QStringLiteral("30 番目のメモを表示中 [メモ３０]"));
+    // Names read afresh: the rows are laid out with them (once, after the last).
+    const int narrow = rows->tabRect(0).width();
+    WriteSettingString(REG_ShowTabName + 0, QStringLiteral("買い物と用事"));
+    w->ReadTabNames();
+    QVERIFY(rows->tabRect(0).width() > narrow);
+    QVERIFY(rows->rect().contains(rows->tabRect(29)));
     // A tab hidden by a smaller count leaves its row.
     WriteSettingInteger(REG_ShowZettoCount, 3);
     w->ApplyMemoCount();

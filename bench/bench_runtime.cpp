@@ -1,5 +1,5 @@
-// Run-time log: the ten-second tick over a log of thirty years (one section per day), and the
-// report's rows of a whole year.
+// Run-time log: the ten-second tick over a log of thirty years (one section per day), the start
+// of a new day, and the report's rows of a whole year.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -37,6 +37,24 @@ void BM_RecorderTick(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RecorderTick)->Unit(benchmark::kMillisecond);
+
+// Start-up: a new day's section at the end of thirty years, read, added and written by a new
+// recorder (the file is put back each time, out of the timing).
+void BM_RecordStartOfDay(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zetto.zdt"));
+    const QByteArray years = thirtyYears();
+    const QDateTime now(zt::DateFromDayNumber(kFirstDay + kDays), QTime(8, 30));
+    for (auto _ : state) {
+        state.PauseTiming();
+        zt::writeFileAtomic(path, years);
+        state.ResumeTiming();
+        zt::RunTimeLog log(path);
+        benchmark::DoNotOptimize(log.RecordRunTime(now, false).ok);
+    }
+}
+BENCHMARK(BM_RecordStartOfDay)->Unit(benchmark::kMillisecond);
 
 // Opening the report: read the log, build a year and make every row of it.
 void BM_ReportYear(benchmark::State &state)

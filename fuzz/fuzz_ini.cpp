@@ -32,6 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray editedBytes = edited.toBytes();
     const zt::IniFile back = zt::IniFile::fromBytes(editedBytes);
     {
+        // So do ASCII edits of a file just read.
+        zt::IniFile fresh = ini;
+        fresh.setValue(section, QStringLiteral("Stamp"), QString::number(size));
+        if (!sections.isEmpty() && !ini.keys(sections.first()).isEmpty())
+            fresh.setValue(sections.first(), ini.keys(sections.first()).first(), QStringLiteral("2"));
+        FUZZ_CHECK(fresh.toBytes() == fresh.toBytesChecked());
+    }
+    {
         // Later edits of ASCII lines skip the read-back check (a log's time stamps): they must
         // give the bytes the check gives, over the file's own lines too.
         zt::IniFile later = edited;

@@ -155,8 +155,10 @@ IniFile IniFile::fromBytes(const QByteArray &bytes)
                 continue;
             }
             nonAscii = nonAscii || std::any_of(line.begin(), line.end(), [](char c) { return uchar(c) >= 0x80; });
-            voters += line;
+            // After a break: a line that starts with the bytes of a byte-order mark is not taken
+            // for the file's mark (only the file's first bytes are one).
             voters += '\n';
+            voters += line;
         }
         if (utf8Lines != cp932Lines)
             main = utf8Lines > cp932Lines ? TextEncoding::Utf8 : TextEncoding::Cp932;
@@ -203,6 +205,13 @@ IniFile IniFile::fromBytes(const QByteArray &bytes)
         }
         f.m_breaks.append(brk);
     }
+    // Lines that give back every byte read compose the file itself, which reads back as it is:
+    // what a check of the main form would find. ASCII edits then skip the read-back check from
+    // the first write on (a log that adds a day at start-up would otherwise parse itself twice).
+    qsizetype covered = 0;
+    for (const ByteLine &l : spans)
+        covered += l.length + l.breakLength;
+    f.m_mainFormChecked = covered == body.size();
     return f;
 }
 

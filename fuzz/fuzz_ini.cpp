@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray editedBytes = edited.toBytes();
     const zt::IniFile back = zt::IniFile::fromBytes(editedBytes);
     {
-        // So do ASCII edits of a file just read.
+        // ASCII edits of a file just read skip the read-back check: they must give the bytes
+        // the check gives.
         zt::IniFile fresh = ini;
         fresh.setValue(section, QStringLiteral("Stamp"), QString::number(size));
         if (!sections.isEmpty() && !ini.keys(sections.first()).isEmpty())

@@ -260,7 +260,7 @@ void TfrmMemo::ApplyMemoCount()
 
 void TfrmMemo::ReadTabNames()
 {
-    // Every name measured at each of thirty names is thirty times the work of one layout.
+    // Laid out after each name, the rows would measure all thirty tabs thirty times over.
     mbReadingTabNames = true;
     mpStore->ReadTabNames();
     mbReadingTabNames = false;

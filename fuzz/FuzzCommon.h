@@ -69,14 +69,6 @@ inline bool writtenTextSurvives(const QString &got, const QString &want)
     return true;
 }
 
-// A fault still open in the stores (the bad-input test lists it as an expected failure): a save
-// with no edit of a file whose last line has no line break adds one (schedules, holidays). The
-// byte-for-byte checks pass over these files so that the fuzzer goes on looking for other faults.
-inline bool endsWithBreak(const QByteArray &b)
-{
-    const QString t = decodeText(b).text;
-    return t.endsWith(u'\n') || t.endsWith(u'\r');
-}
 inline bool isUtf16(const QByteArray &b) { return b.startsWith("\xFF\xFE") || b.startsWith("\xFE\xFF"); }
 // Also open: in UTF-16 with an odd number of bytes, the stand-in for the last byte cannot survive a
 // rewrite of its line (written as one byte it shifts everything after it; written in UTF-8 it reads

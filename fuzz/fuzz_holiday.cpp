@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (isOddUtf16(bytes))
         return 0;
     if constexpr (kLosslessCodec) {
-        if (sorted == lines && endsWithBreak(bytes))
+        if (sorted == lines)
             FUZZ_CHECK(readRaw(path) == bytes);
     }
     zt::HolidayTable again;

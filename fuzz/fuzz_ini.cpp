@@ -67,7 +67,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(back.sections().size() == sections.size() + (hadSection ? 0 : 1));
     for (const auto &[where, v] : before) {
         const qsizetype nl = where.indexOf(u'\n');
-        const std::optional<QString> got = back.value(where.left(nl), where.mid(nl + 1));
+        std::optional<QString> got = back.value(where.left(nl), where.mid(nl + 1));
+        // The same trade-off reaches section and key names: find them by their loose form.
+        const auto loose = [](const QString &a, const QString &b) {
+            return zt::fuzz::looseStandIns(a).compare(zt::fuzz::looseStandIns(b), Qt::CaseInsensitive) == 0;
+        };
+        for (const QString &s : back.sections()) {
+            for (const QString &k : back.keys(s)) {
+                if (!got && loose(s, where.left(nl)) && loose(k, where.mid(nl + 1)))
+                    got = back.value(s, k);
+            }
+        }
         // When no mixed form reads back, the whole file becomes UTF-8 with a mark, where a kept
         // stand-in of an ASCII byte reads as that character (the codec's trade-off); every other
         // value reads as it did.

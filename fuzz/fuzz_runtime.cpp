@@ -86,9 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const zt::RunTimeDay &a : withMemo) {
             if (a.day == today)
                 // A private-use character of the stand-in range is written as the byte it
-                // stands for, like every stand-in.
+                // stands for, like every stand-in; two such bytes side by side may read as one
+                // character of the file's encoding.
                 FUZZ_CHECK(a.memo == zt::OneLineMemo(text)
-                           || zt::fuzz::looseStandIns(a.memo) == zt::fuzz::looseStandIns(zt::OneLineMemo(text)));
+                           || zt::fuzz::looseStandIns(a.memo) == zt::fuzz::looseStandIns(zt::OneLineMemo(text))
+                           || zt::fuzz::writtenTextSurvives(a.memo, zt::OneLineMemo(text)));
         }
     }
     return 0;

@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::sort(saved.begin(), saved.end());
     check(saved == sortedIn);
     if constexpr (zt::fuzz::kLosslessCodec) {
-        if (s.ScheduleDatas() == lines && zt::fuzz::endsWithBreak(bytes))
+        if (s.ScheduleDatas() == lines)
             check(zt::fuzz::readRaw(path) == bytes);
     }
     check(again.RecordCount() == s.RecordCount());

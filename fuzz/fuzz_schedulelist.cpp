@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the schedule list's reader. Besides not crashing or hanging: every line
 // of the file is kept (records as rows, the rest for the write) in file order; every row has all
 // its columns and a nearest occurrence; a close with no edit writes nothing; a delete writes every
-// other line back, and reading that file again gives the same lines.
+// other line back, and reading that file again gives the same lines (kept stand-ins may read
+// otherwise when the file has to change its encoding).
 #include "FuzzCommon.h"
 #include "platform/Clock.h"
 #include "schedule/ScheduleList.h"
@@ -84,7 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     zt::ScheduleListModel again(holiday);
     check(again.Load(path));
-    check(again.FileLines() == after);
+    // When the kept lines in their new order would be read in another encoding (mark-like bytes
+    // first, or code page 932 bytes that now pass for UTF-8), the file is written in UTF-8 with a
+    // mark: a kept stand-in byte may then read as an ASCII character or join its neighbours.
+    const QStringList reread = again.FileLines();
+    check(reread.size() == after.size());
+    for (qsizetype i = 0; i < reread.size(); ++i)
+        check(reread[i] == after[i] || zt::fuzz::writtenTextSurvives(reread[i], after[i]));
     check(again.DataRowCount() == records - 1);
     return 0;
 }

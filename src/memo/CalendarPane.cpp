@@ -27,6 +27,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/FontFallback.h"
+#include "platform/PlainTextFill.h"
 #include "platform/TextCodec.h"
 #include "schedule/ScheduleEditorLogic.h"
 
@@ -536,7 +537,7 @@ void TCalendarPane::UpdateDayInfo()
     lines.removeAll(QString());
     const QString text = lines.join(u'\n');
     if (memDayInfo->toPlainText() != text)
-        memDayInfo->setPlainText(text);
+        fillPlainText(memDayInfo, text);
     ShowDayInfoPanel(ToolButton27->isChecked() && !lines.isEmpty());
 }
 

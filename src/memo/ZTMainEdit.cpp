@@ -21,6 +21,7 @@
 
 #include "memo/LongLines.h"
 #include "memo/ZTMain.h"
+#include "platform/PlainTextFill.h"
 
 namespace zt {
 
@@ -720,10 +721,10 @@ void TMemoEdit::setMemoText(const QString &text)
         }
     }
     if (!bLong) {
-        setPlainText(text);
+        fillPlainText(this, text);
     } else {
         const LongLines::Display d = LongLines::displayOf(text);
-        setPlainText(d.text);
+        fillPlainText(this, d.text);
         // The marks go in without an undo step: the text starts with nothing to undo.
         QTextDocument *doc = document();
         doc->setUndoRedoEnabled(false);

@@ -96,9 +96,10 @@ void DesktopNotifier::showPopup(const QString &title, const QString &text)
     f.setBold(true);
     t->setFont(f);
     t->setTextFormat(Qt::PlainText);
-    // A day with hundreds of schedules must not make a window taller than the screen (placed
-    // off it, an image of megabytes, and every line laid out first): the lines that fit, and how
-    // many did not.
+    // A day with hundreds of schedules must not make a tall window (over the user's work, an
+    // image of megabytes, every line laid out first): a notice takes at most a third of the
+    // screen's height, as desktop notices do; the lines that fit, and how many did not. The whole
+    // list is in the calendar's day panel.
     const QStringList lines = plainLines(text).split(u'\n');
     const auto firstLines = [&lines](qsizetype n) {
         if (n >= lines.size())
@@ -107,7 +108,7 @@ void DesktopNotifier::showPopup(const QString &title, const QString &text)
     };
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
-    const int room = area.height() - 32;
+    const int room = area.height() / 3;
     const int lineHeight = qMax(1, QFontMetrics(w->font()).lineSpacing());
     auto *b = new QLabel(screen ? firstLines(qMax(1, room / lineHeight)) : lines.join(u'\n'), w);
     b->setObjectName(QStringLiteral("text"));

@@ -453,8 +453,8 @@ void TestReminders::ownNoticeWindow()
     QTest::mouseClick(p2, Qt::LeftButton);
     QTRY_VERIFY(!n.popup());
 
-    // Hundreds of lines (the start-up list of a busy day): the window stays on the screen, keeps
-    // the first lines and says how many it left out.
+    // Hundreds of lines (the start-up list of a busy day): the window takes at most a third of
+    // the screen, keeps the first lines and says how many it left out.
     QStringList many;
     for (int k = 1; k <= 400; ++k)
         many << QStringLiteral("終日 予定 #%1").arg(k);
@@ -463,6 +463,7 @@ void TestReminders::ownNoticeWindow()
     QWidget *p3 = n.popup();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2(screen.contains(p3->frameGeometry()), qPrintable(QStringLiteral("%1x%2").arg(p3->width()).arg(p3->height())));
+    QVERIFY2(p3->height() <= screen.height() / 3, qPrintable(QString::number(p3->height())));
     const QStringList shown = p3->findChild<QLabel *>(QStringLiteral("text"))->text().split(u'\n');
     QVERIFY(shown.size() > 1 && shown.size() < 400);
     QCOMPARE(shown.mid(0, shown.size() - 1), many.mid(0, shown.size() - 1));

@@ -2,7 +2,12 @@
 // and a tray icon, the least a 30-memo window can cost.
 // With --clock it also shows the time in a label set once a second, the least an idle window
 // with a seconds clock can cost: the yardstick for idle CPU.
+// With --japanese its tabs are named in Japanese and it shows a page of Japanese text in the two
+// faces a Japanese memo window draws with (a fixed-pitch gothic for the text, a proportional one
+// for the rest): what a window costs once it draws Japanese at all, whose font files alone take
+// megabytes.
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QTime>
 #include <QTimer>
@@ -45,9 +50,21 @@ int main(int argc, char **argv)
     QMainWindow w;
     w.setWindowTitle(QStringLiteral("plain"));
     auto *tabs = new QTabWidget(&w);
+    const bool japanese = app.arguments().contains(QStringLiteral("--japanese"));
     for (int i = 0; i < 30; ++i)
-        tabs->addTab(new QPlainTextEdit(tabs), QString::number(i + 1));
+        tabs->addTab(new QPlainTextEdit(tabs), japanese ? QStringLiteral("メモ%1").arg(i + 1) : QString::number(i + 1));
     w.setCentralWidget(tabs);
+    if (japanese) {
+        auto *page = static_cast<QPlainTextEdit *>(tabs->widget(0));
+        page->setFont(QFont(QStringLiteral("IPAGothic"), 10));
+        QString text;
+        for (int i = 1; i <= 40; ++i)
+            text += QStringLiteral("%1行目：会議の資料を準備し、東京出張の予定と経費を確認する。Memo line %1\n").arg(i);
+        page->setPlainText(text);
+        auto *note = new QLabel(QStringLiteral("令和8年12月18日(金) 大安 本日の予定はありません"), &w);
+        note->setFont(QFont(QStringLiteral("IPAPGothic"), 9));
+        w.statusBar()->addWidget(note);
+    }
     QTimer tick;
     if (app.arguments().contains(QStringLiteral("--clock"))) {
         // In the status bar, where it is surely shown: a face in a corner of 30 tabs got no room

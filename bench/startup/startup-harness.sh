@@ -3,6 +3,9 @@
 # CPU over an idle stretch, for three programs taken in turn so that a busy machine weighs on all
 # of them alike:
 #   plain  - the yardstick, a Qt main window with 30 empty tabs and a tray icon
+#   plainja - the same window drawing Japanese: tabs named in Japanese, a page of Japanese text in
+#            the two faces a Japanese memo window uses; only compared with, as context (the
+#            Japanese font files alone are megabytes of resident pages)
 #   empty  - Zetto with an empty data folder
 #   full   - Zetto with a ten-year data folder (bench/make-data-folder.py)
 #   clock  - the plain window with a seconds clock in its status bar: only its idle CPU is
@@ -55,7 +58,7 @@ for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/displayfd")"
 unset QT_QPA_PLATFORM
 
-kinds="plain empty full"
+kinds="plain plainja empty full"
 [ -n "$old" ] && kinds="$kinds empty0 full0"
 for kind in $kinds clock; do
   mkdir -p "$work/$kind/app" "$work/$kind/runtime" "$work/$kind/home"
@@ -81,6 +84,7 @@ run() {  # run KIND IDLE [SETTLE] -> "start_ms rss_kib idle_ms start_cpu_ms"
   local kind=$1 idle_s=$2 settle_s=${3:-0}
   local program=./zetto args=()
   [ "$kind" = plain ] && program=$plain
+  [ "$kind" = plainja ] && program=$plain && args=(--japanese)
   [ "$kind" = clock ] && program=$plain && args=(--clock)
   (cd "$work/$kind/app" && XDG_RUNTIME_DIR="$work/$kind/runtime" HOME="$work/$kind/home" \
      "$probe" --idle "$idle_s" --settle "$settle_s" -- "$program" "${args[@]}")
@@ -95,7 +99,10 @@ for r in $(seq "$rounds"); do
 done
 # The idle stretch once per program, after the start-up has settled.
 if [ "$idle" -gt 0 ]; then
-  for kind in $kinds clock; do run "$kind" "$idle" "$settle" | awk '{print $3}' >"$work/$kind.idle"; done
+  for kind in $kinds clock; do
+    [ "$kind" = plainja ] && continue
+    run "$kind" "$idle" "$settle" | awk '{print $3}' >"$work/$kind.idle"
+  done
 fi
 
 python3 - "$work" "$rounds" "$idle" "$settle" <<'PY'
@@ -109,7 +116,7 @@ p = os.path.join(work, "clock.idle")
 if os.path.exists(p):
     clock_idle = float(open(p).read().split()[0])
     print("clock  idle CPU %.1f ms / %d s (the plain window with a seconds clock)" % (clock_idle, idle))
-for kind in ("plain", "empty", "full", "empty0", "full0"):
+for kind in ("plain", "plainja", "empty", "full", "empty0", "full0"):
     if not os.path.exists(os.path.join(work, kind + ".txt")):
         continue
     rows = [l.split() for l in open(os.path.join(work, kind + ".txt")) if l.strip()]
@@ -121,10 +128,11 @@ for kind in ("plain", "empty", "full", "empty0", "full0"):
     if os.path.exists(p):
         idle_ms = float(open(p).read().split()[0])
     med[kind] = (start, rss, idle_ms, cpu)
-    print("%-6s start %7.1f ms (CPU %5.0f ms)   RSS %6.1f MiB   idle CPU %s   (%d rounds)" % (
+    print("%-7s start %7.1f ms (CPU %5.0f ms)   RSS %6.1f MiB   idle CPU %s   (%d rounds)" % (
         kind, start, cpu, rss, "%.1f ms / %d s" % (idle_ms, idle) if idle_ms is not None else "-", len(rows)))
 for a, b in (("full", "plain"), ("empty", "plain"), ("full", "empty"), ("full0", "plain"),
-             ("empty0", "plain"), ("full", "full0"), ("empty", "empty0")):
+             ("empty0", "plain"), ("full", "full0"), ("empty", "empty0"), ("plainja", "plain"),
+             ("full", "plainja"), ("empty", "plainja")):
     if a not in med or b not in med:
         continue
     print("%s/%s: start %.2fx  start CPU %.2fx  RSS %.2fx" % (

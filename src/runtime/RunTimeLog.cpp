@@ -235,8 +235,12 @@ WriteResult RunTimeLog::tick(qint32 t)
     const QByteArray digits = QByteArray::number(t);
     if (QByteArrayView(mStamp.bytes).sliced(mnTickAt, mnTickLength) == QByteArrayView(digits))
         return WriteResult{true, {}, 0, false};
-    QByteArray bytes = mStamp.bytes;
-    bytes.replace(mnTickAt, mnTickLength, digits);
+    // Put together at its exact size: an edited copy of the known bytes would get room to grow,
+    // kept for the whole run beside years of log.
+    const QByteArrayView known(mStamp.bytes);
+    QByteArray bytes;
+    bytes.reserve(known.size() - mnTickLength + digits.size());
+    bytes.append(known.first(mnTickAt)).append(digits).append(known.sliced(mnTickAt + mnTickLength));
     const FileStamp seen = mStamp;
     WriteResult w = writeFileAtomic(msPath, bytes, [&] {
         return seen.looksUnchanged(msPath) || FileStamp::of(msPath) == seen;

@@ -90,20 +90,30 @@ protected:
     }
 };
 
-// After the main window's first paint, once: what start-up freed goes back to the system.
+// After the main window's first paint, once: the memo positions start-up left waiting are worked
+// out, and what start-up freed goes back to the system. The paint events go to the widgets
+// inside (the main window's own area is all covered), so the whole program is watched until the
+// first of them.
 class FirstPaintTrim : public QObject {
 public:
-    using QObject::QObject;
+    explicit FirstPaintTrim(TfrmMemo *main) : mMain(main) { qApp->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [] { handBackFreedHeap(); });
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->window() == mMain) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                mMain->SettleMemoPositions();
+                handBackFreedHeap();
+            });
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    TfrmMemo *mMain;
 };
 
 }  // namespace
@@ -563,8 +573,7 @@ int runZetto(int argc, char *argv[])
 
         CloseWatcher watcher;
         main->installEventFilter(&watcher);
-        FirstPaintTrim trim;
-        main->installEventFilter(&trim);
+        FirstPaintTrim trim(main);
 
         SessionEnd sessionEnd;
         QObject::connect(&sessionEnd, &SessionEnd::sessionEnding, main, [main] {

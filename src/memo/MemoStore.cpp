@@ -349,6 +349,59 @@ MemoPosition MemoStore::restoredPosition(const QString &text, qint64 firstLine, 
     return p;
 }
 
+MemoPosition MemoStore::restoredPositionInFileText(QStringView decoded, qint64 firstLine, qint64 selStart,
+                                                   qint64 selLength, qint32 *storedStart, qint32 *storedLength)
+{
+    // Walks the characters as normalizeLineBreaks would leave them: CR LF, CR, LF and U+2029 are
+    // one line break each, which counts two stored units.
+    const qsizetype n = decoded.size();
+    const auto step = [&decoded, n](qsizetype &k) {
+        const char16_t c = decoded[k].unicode();
+        if (c == u'\r') {
+            if (k + 1 < n && decoded[k + 1] == u'\n')
+                ++k;
+            return true;
+        }
+        return c == u'\n' || c == 0x2029;
+    };
+    qint64 size = 0, breaks = 0;
+    for (qsizetype k = 0; k < n; ++k) {
+        breaks += step(k);
+        ++size;
+    }
+    *storedStart = *storedLength = 0;
+    MemoPosition p;
+    if (firstLine >= 0 && firstLine <= size)
+        p.firstLine = int(firstLine);
+    const qint64 storedTotal = size + breaks;
+    if (!(selStart >= 0 && selLength >= 0 && selStart <= storedTotal && selLength <= storedTotal - selStart))
+        return p;
+    // The editor offset of a stored one (inside a CR LF pair: before the break), and the stored
+    // offset that editor offset gives back.
+    const auto toEditor = [&](qint64 stored, qint64 *back) -> qint64 {
+        qint64 units = 0, index = 0;
+        if (stored > 0) {
+            for (qsizetype k = 0; k < n; ++k) {
+                const int w = step(k) ? 2 : 1;
+                if (units + w > stored)
+                    break;
+                units += w;
+                ++index;
+            }
+        }
+        *back = units;
+        return index;
+    };
+    qint64 start = 0, end = 0;
+    p.selStart = int(toEditor(selStart, &start));
+    p.selLength = int(toEditor(selStart + selLength, &end) - p.selStart);
+    if (p.selStart > 0 || p.selLength > 0) {
+        *storedStart = qint32(start);
+        *storedLength = qint32(end - start);
+    }
+    return p;
+}
+
 int MemoStore::storedToEditorOffset(const QString &text, qint64 stored)
 {
     if (stored <= 0)
@@ -405,7 +458,7 @@ bool MemoStore::loadSlot(int i, QString *error, QStringList *undecodable)
         markSaved(s);
         return true;
     }
-    // The bytes are let go once the restored position is known (RestoreMemoPositions).
+    // The bytes are let go once the restored position is known (restoreSlotPosition).
     const bool bad = takeBytes(s, file, false);
     if (bad && undecodable)
         *undecodable << path;
@@ -624,13 +677,19 @@ void MemoStore::LoadMemos()
         QString path;
         if (!loadSlot(i, &path, &undecodable))
             unreadable << path;
+        // Before the next memo is read: its bytes can go once its position is known, so that
+        // thirty memos of years of notes are not all in memory at once.
+        restoreSlotPosition(i);
         if (m_view)
             m_view->memoTextChanged(i);
     }
     if (!unreadable.isEmpty())
         reportError(unreadableMessage(unreadable));
     reportUndecodable(undecodable);
-    RestoreMemoPositions();
+    if (m_view) {
+        for (int i = 0; i < kMemoSlots; ++i)
+            m_view->memoPositionChanged(i);
+    }
 }
 
 void MemoStore::LoadMemoLooks()
@@ -809,21 +868,46 @@ void MemoStore::SaveMemoPositions()
 void MemoStore::RestoreMemoPositions()
 {
     for (int i = 0; i < kMemoSlots; ++i) {
-        Slot &s = m_slots[i];
-        s.storedFirstLine = m_settings->readInteger(REG_MemoScrollPos + i);
-        s.storedSelStart = m_settings->readInteger(REG_MemoSelStart + i);
-        s.storedSelLength = m_settings->readInteger(REG_MemoSelLength + i);
-        s.posPending = false;
-        if (s.storedFirstLine == 0 && s.storedSelStart == 0 && s.storedSelLength == 0)
-            s.pos = MemoPosition();  // the start of any text
-        else if (s.held)
-            s.pos = restoredPosition(s.text, s.storedFirstLine, s.storedSelStart, s.storedSelLength);
-        else
-            s.posPending = true;
-        letGoIfUnused(s);
+        restoreSlotPosition(i);
         if (m_view)
             m_view->memoPositionChanged(i);
     }
+}
+
+void MemoStore::restoreSlotPosition(int i)
+{
+    Slot &s = m_slots[i];
+    s.storedFirstLine = m_settings->readInteger(REG_MemoScrollPos + i);
+    s.storedSelStart = m_settings->readInteger(REG_MemoSelStart + i);
+    s.storedSelLength = m_settings->readInteger(REG_MemoSelLength + i);
+    s.posPending = false;
+    if (s.storedFirstLine == 0 && s.storedSelStart == 0 && s.storedSelLength == 0) {
+        s.pos = MemoPosition();  // the start of any text
+    } else if (s.held) {
+        s.pos = restoredPosition(s.text, s.storedFirstLine, s.storedSelStart, s.storedSelLength);
+    } else {
+        // Worked out in the text as read when first asked for, or once the window has been
+        // painted (SettlePendingPositions): decoding every memo would hold up the start.
+        s.posPending = true;
+    }
+    letGoIfUnused(s);
+}
+
+qsizetype MemoStore::SettlePendingPositions()
+{
+    qsizetype letGo = 0;
+    for (Slot &s : m_slots) {
+        if (!s.posPending || s.held || s.file.released)
+            continue;
+        // In the text as read, while its bytes are still here, with the stored values the
+        // position save compares with: neither needs the bytes again.
+        s.posPending = false;
+        s.pos = restoredPositionInFileText(decodeText(s.file.bytes).text, s.storedFirstLine, s.storedSelStart,
+                                           s.storedSelLength, &s.convertedStart, &s.convertedLength);
+        s.convertedPos = s.pos;
+        letGo += letGoIfUnused(s);
+    }
+    return letGo;
 }
 
 // ---- Delete / restore ----

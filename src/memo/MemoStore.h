@@ -146,8 +146,9 @@ public:
     int ReadShowMemoCount();
 
     // ---- Loading ----
-    // Reads all 30 files (one read and one decode each), remembers each encoding, then
-    // RestoreMemoPositions. Files that exist but cannot be read are listed in one error message.
+    // Reads all 30 files, remembers each encoding and restores each position (as
+    // RestoreMemoPositions) before the next file is read. Files that exist but cannot be read are
+    // listed in one error message.
     void LoadMemos();
     // Fonts (setting 11 + i, from the default memo font) and background colours (41 + i).
     void LoadMemoLooks();
@@ -200,6 +201,10 @@ public:
     void SaveMemoPositions();
     // Reads the three position settings of all 30 slots, converts and clamps them to the texts.
     void RestoreMemoPositions();
+    // Works out the restored positions still waiting for their memo's first use, in the texts as
+    // read, and lets those memos' bytes go (once start-up has shown the window). Returns the
+    // number of bytes let go.
+    qsizetype SettlePendingPositions();
 
     // ---- Delete / restore of the current memo ----
     // Reads the current memo's file as the compare buffer; restore mode when the memo is empty and
@@ -244,6 +249,11 @@ public:
     static int storedToEditorOffset(const QString &text, qint64 stored);
     // The editor position for stored values; values that do not fit the text give the start.
     static MemoPosition restoredPosition(const QString &text, qint64 firstLine, qint64 selStart, qint64 selLength);
+    // restoredPosition in normalizeLineBreaks(decoded), worked out in the file's text as decoded,
+    // without building the normalized text; *storedStart and *storedLength receive the stored
+    // values of the result (what a position save writes for it).
+    static MemoPosition restoredPositionInFileText(QStringView decoded, qint64 firstLine, qint64 selStart,
+                                                   qint64 selLength, qint32 *storedStart, qint32 *storedLength);
 
 private:
     struct Slot {
@@ -300,6 +310,9 @@ private:
     // needs no bytes until its text is asked for.
     // Returns the number of bytes let go.
     static qsizetype letGoIfUnused(Slot &s);
+    // Reads slot i's stored position and works it out, then lets the bytes go when nothing else
+    // needs them.
+    void restoreSlotPosition(int i);
     void takeIn(int i, const QByteArray &bytes);
     QByteArray slotBytes(const Slot &s, TextEncoding *used) const;
     bool writeSlot(int i);

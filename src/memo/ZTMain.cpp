@@ -507,6 +507,8 @@ void TfrmMemo::showEvent(QShowEvent *e)
         FormShow();
 }
 
+void TfrmMemo::SettleMemoPositions() { mpStore->SettlePendingPositions(); }
+
 void TfrmMemo::FormShow()
 {
     SetTabStops(4);

@@ -111,6 +111,9 @@ public:
 
     // First showing after start-up: hidden when REG_ZettoHide = 1.
     void ShowAtStartUp();
+    // Once the window has been painted: the memo positions start-up left to their first use are
+    // worked out, and those memos' bytes let go.
+    void SettleMemoPositions();
     bool startsHidden() const { return mbStartHidden; }
 
     // ---- Showing, hiding, closing ----

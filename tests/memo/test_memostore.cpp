@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <limits>
@@ -87,6 +88,7 @@ private slots:
     void storedValuesBroughtIntoRange();
     void positions_data();
     void positions();
+    void positionInFileTextSameAsInText();
     void writeMemoOneAndIsUpdate();
 };
 
@@ -349,16 +351,20 @@ void TestMemoStore::memoReadAgainAtFirstUse()
     QFETCH(QByteArray, copy);
     QFETCH(int, told);
 
-    // A memo with a stored caret is worked out in the text as read first (at the first position
-    // save); the same holds after that.
-    for (const bool storedCaret : {false, true}) {
+    // A memo with a stored caret has it worked out in the text as read once the window has
+    // been painted, or at the first position save, and keeps no more of the file than one
+    // without from then on.
+    for (const int caretCase : {0, 1, 2}) {
+    const bool storedCaret = caretCase > 0;
     Fixture fx;
     fx.put(0, original);
     fx.put(1, "memo 2");
     if (storedCaret)
         fx.settings.ints[REG_MemoSelStart] = 2;
     fx.store->LoadMemos();
-    if (storedCaret) {
+    if (caretCase == 1)
+        fx.store->SettlePendingPositions();
+    if (caretCase == 2) {
         fx.store->SaveMemoPositions();
         QCOMPARE(fx.settings.ints[REG_MemoSelStart], 2);
     }
@@ -382,6 +388,8 @@ void TestMemoStore::memoReadAgainAtFirstUse()
             fx.store->setText(0, shown);  // typed in an editor that showed the memo
     }
 
+    if (storedCaret)
+        QCOMPARE(fx.store->position(0).selStart, 2);
     // A backup before anyone looked takes what the memo is now, byte for byte.
     QByteArray b;
     QVERIFY(fx.store->FileBytes(0, &b));
@@ -900,6 +908,40 @@ void TestMemoStore::writeMemoOneAndIsUpdate()
     QVERIFY(!fx.store->WriteMemoOne(30, QStringLiteral("x")));
     QVERIFY(!fx.store->WriteMemoOne(-1, QStringLiteral("x")));
     QVERIFY(!QFile::exists(fx.path(30)));
+}
+
+// Working a stored position out in the text as decoded from the file (before its line breaks
+// are made '\n') must give what the normalized text gives, and the stored values a position save
+// would write for it: every kind of line break, offsets inside CR LF, values past the end.
+void TestMemoStore::positionInFileTextSameAsInText()
+{
+    const QList<QString> pieces = {QStringLiteral("a"), QStringLiteral("あ"), QStringLiteral("\r\n"),
+                                   QStringLiteral("\r"), QStringLiteral("\n"), QString(QChar(0x2029)),
+                                   QStringLiteral("\U0001F600"), QStringLiteral("\r\r\n")};
+    QRandomGenerator rng(15);
+    for (int round = 0; round < 3000; ++round) {
+        QString raw;
+        const int count = int(rng.bounded(12));
+        for (int k = 0; k < count; ++k)
+            raw += pieces[rng.bounded(int(pieces.size()))];
+        const QString text = MemoStore::normalizeLineBreaks(raw);
+        const qint64 total = text.size() + text.count(u'\n');
+        const auto pick = [&rng, total] { return qint64(rng.bounded(int(total) + 4)) - 2; };
+        const qint64 first = pick(), start = pick(), length = rng.bounded(3) == 0 ? pick() : rng.bounded(4);
+
+        const MemoPosition want = MemoStore::restoredPosition(text, first, start, length);
+        int wantStart = 0, wantEnd = 0;  // as the position save converts it
+        if (want.selStart > 0 || want.selLength > 0) {
+            wantStart = MemoStore::editorToStoredOffset(text, want.selStart);
+            wantEnd = MemoStore::editorToStoredOffset(text, want.selStart + want.selLength);
+        }
+        qint32 gotStart = -1, gotLength = -1;
+        const MemoPosition got = MemoStore::restoredPositionInFileText(raw, first, start, length, &gotStart, &gotLength);
+        const QString what = QStringLiteral("%1 %2 %3 in %4").arg(first).arg(start).arg(length)
+                                 .arg(QString::fromLatin1(raw.toUtf8().toHex(' ')));
+        QVERIFY2(got == want, qPrintable(what));
+        QVERIFY2(gotStart == wantStart && gotLength == wantEnd - wantStart, qPrintable(what));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestMemoStore)

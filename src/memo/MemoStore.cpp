@@ -130,7 +130,13 @@ void MemoStore::resolvePosition(const Slot &s)
     if (!s.posPending)
         return;
     s.posPending = false;
-    s.pos = restoredPosition(textOf(s), s.storedFirstLine, s.storedSelStart, s.storedSelLength);
+    // In the text as read while its bytes are here (decoded, its line breaks counted as the
+    // editor's), with the stored values the position save compares with: neither needs the
+    // bytes again.
+    const QString text = s.held || s.file.released ? textOf(s) : decodeText(s.file.bytes).text;
+    s.pos = restoredPositionInFileText(text, s.storedFirstLine, s.storedSelStart, s.storedSelLength,
+                                       &s.convertedStart, &s.convertedLength);
+    s.convertedPos = s.pos;
 }
 
 // ---- Construction ----
@@ -899,12 +905,7 @@ qsizetype MemoStore::SettlePendingPositions()
     for (Slot &s : m_slots) {
         if (!s.posPending || s.held || s.file.released)
             continue;
-        // In the text as read, while its bytes are still here, with the stored values the
-        // position save compares with: neither needs the bytes again.
-        s.posPending = false;
-        s.pos = restoredPositionInFileText(decodeText(s.file.bytes).text, s.storedFirstLine, s.storedSelStart,
-                                           s.storedSelLength, &s.convertedStart, &s.convertedLength);
-        s.convertedPos = s.pos;
+        resolvePosition(s);
         letGo += letGoIfUnused(s);
     }
     return letGo;

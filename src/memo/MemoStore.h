@@ -266,8 +266,9 @@ private:
         QString text;
         bool held = true;
         // SaveMemoPositions' stored offsets for pos while the text is not held (it cannot change).
-        MemoPosition convertedPos;
-        qint32 convertedStart = -1, convertedLength = -1;
+        // (Worked out with a pending position, which may happen in a look.)
+        mutable MemoPosition convertedPos;
+        mutable qint32 convertedStart = -1, convertedLength = -1;
         TextEncoding encoding = TextEncoding::Cp932;
         MemoFileState state = MemoFileState::Missing;
         FontSpec font;
